@@ -1,0 +1,41 @@
+// The complex value and its operations. Every part is formed in extended precision and
+// rounded to double exactly once, at the point each operation names.
+#pragma once
+
+#include "fault/x87.h"
+
+namespace calc {
+
+struct Complex {
+    double re;
+    double im;
+};
+
+// The zero value (+0, +0), prepared by its start-up routine (priority 32).
+extern Complex complex_zero;
+void prepare_complex_zero();
+
+// The single rounding point of every part: store to double and wait, so an overflow
+// traps right here.
+inline double to_double(long double x) { return x87::round_to_double(x); }
+
+Complex operator+(const Complex& a, const Complex& b);
+Complex operator-(const Complex& a, const Complex& b);
+Complex operator*(const Complex& a, const Complex& b);
+Complex operator/(const Complex& a, const Complex& b);
+Complex operator/(double d, const Complex& z);
+Complex operator/(const Complex& z, double d);
+Complex operator*(double d, const Complex& z);
+bool operator==(const Complex& a, const Complex& b);  // signalling comparisons
+
+Complex conj(const Complex& z);
+long double norm(const Complex& z);
+long double abs(const Complex& z);
+long double arg(const Complex& z);
+Complex polar(double r, double t);
+Complex exp(const Complex& z);
+Complex log(const Complex& z);
+Complex pow(const Complex& a, const Complex& b);
+Complex sqrt(const Complex& z);
+
+}  // namespace calc

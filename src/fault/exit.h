@@ -1,0 +1,32 @@
+// The lowest exit path: fixed messages written straight to handle 2, the SIGFPE action the
+// process replaced, the guard area, and the end of the process. Everything here is
+// async-signal-safe: it uses write(2), sigaction(2) and _exit(2) only.
+#pragma once
+
+#include <csignal>
+
+namespace calc {
+
+// Writes "Abnormal program termination" CR LF (30 bytes) to handle 2, then final_exit(3).
+[[noreturn]] void abnormal_exit();
+
+// Writes "Divide error" CR LF (14 bytes) to handle 2, then final_exit(3).
+[[noreturn]] void divide_error_exit();
+
+// Puts back every handler the process replaced, checks the guard area (a change writes
+// "Null pointer assignment" CR LF), and ends the process with the low 8 bits of status.
+[[noreturn]] void final_exit(int status);
+
+// Installs `entry` as the SIGFPE action (SA_SIGINFO), keeping the action it replaces.
+void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*));
+
+// The action that install_sigfpe_entry replaced (for passing foreign signals on).
+const struct sigaction& previous_sigfpe_action();
+
+// Puts the replaced SIGFPE action back (idempotent).
+void restore_sigfpe_action();
+
+// The guard area's byte sum against the value fixed when the program was built.
+bool guard_area_intact();
+
+}  // namespace calc

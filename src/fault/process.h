@@ -1,0 +1,35 @@
+// The frame of the process: start, the start-up and termination tables, the at-exit list,
+// and the normal end.
+#pragma once
+
+#include <cstdint>
+
+namespace calc {
+
+using Routine = void (*)();
+
+struct TableEntry {
+    std::uint8_t kind;      // 0: main code, 1: elsewhere, 0xFF: already run
+    std::uint8_t priority;  // order key
+    Routine routine;
+};
+
+inline constexpr std::uint8_t entry_run = 0xFF;
+
+// Runs every entry not yet run, each once: lowest priority first (start-up) or highest
+// first (termination); on a tie the entry that stands last in the table wins.
+void run_startup_table(TableEntry* table, int count);
+void run_termination_table(TableEntry* table, int count);
+
+// Appends a routine to the at-exit list of 32: 0 when registered, 1 when the list is full.
+int register_at_exit(Routine routine);
+
+// At-exit routines (last registered first), the termination table, then final_exit. The
+// status becomes 1 when it is 0 and standard output ends the run with its bad flag set.
+[[noreturn]] void normal_exit(int status);
+
+// The whole run: divide-fault handler, memory check, start-up table, the dialogue, and
+// normal_exit. Does not return.
+[[noreturn]] void process_start();
+
+}  // namespace calc

@@ -1,0 +1,3 @@
+#include "fault/process.h"
+
+int main() { calc::process_start(); }

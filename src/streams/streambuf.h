@@ -1,0 +1,76 @@
+// A stream buffer: one 516-byte block on a handle. Bytes 0 to 3 are put-back room (input
+// only), bytes 4 to 515 the 512-byte working area.
+//
+// Its whole state is a few pointers. For output: the put area [put_base, put_end) with
+// put_next the next free position; empty at creation (all three at byte 4), set to the
+// whole working area by the first put. For input: the characters available are
+// [get_next, get_end).
+#pragma once
+
+#include <cstddef>
+
+#include "streams/device.h"
+#include "streams/text_mode.h"
+
+namespace calc {
+
+inline constexpr std::size_t block_size = 516;
+inline constexpr std::size_t putback_room = 4;
+inline constexpr std::size_t area_size = block_size - putback_room;  // 512
+
+// The end-of-input indication: differs from every byte value 0..255.
+inline constexpr int end_of_input = -1;
+
+struct StreamBuf {
+    TextInput handle;         // the device, and the end mark of the input translation
+    char* block = nullptr;    // 516 bytes, or null when none could be obtained
+    char* put_base = nullptr;
+    char* put_next = nullptr;
+    char* put_end = nullptr;
+    char* get_next = nullptr;
+    char* get_end = nullptr;
+    // Input without a block: one byte at a time, behind the same 4 bytes of put-back room.
+    char spare[putback_room + 1] = {};
+};
+
+// ---- life cycle --------------------------------------------------------------------
+
+// Obtains the block (malloc) and sets the areas empty. Without a block the buffer still
+// works: each character put goes to the handle on its own.
+void streambuf_create(StreamBuf& buf, const Device& device);
+
+// Same, over a block the caller owns (tests, fuzz targets): nothing is allocated.
+void streambuf_create_on(StreamBuf& buf, const Device& device, char* block);
+
+// Writes what is still pending, then frees the block (when streambuf_create obtained it).
+void streambuf_release(StreamBuf& buf);
+
+// ---- output ------------------------------------------------------------------------
+
+// Stores c and answers it (as an unsigned char value), or answers end_of_input when room
+// could not be made.
+int streambuf_put(StreamBuf& buf, char c);
+
+// Copies as many as fit, puts the rest one at a time; answers the number taken.
+std::size_t streambuf_put_run(StreamBuf& buf, const char* bytes, std::size_t n);
+
+// Writes all pending characters; false when that write failed.
+bool streambuf_flush(StreamBuf& buf);
+
+// ---- input -------------------------------------------------------------------------
+
+// The character at the read position (0..255), refilling first when none is available;
+// end_of_input when the refill delivers nothing.
+int streambuf_peek(StreamBuf& buf);
+
+// The same, and the read position moves past the character.
+int streambuf_take(StreamBuf& buf);
+
+// Takes the character at the read position and peeks at the one after it.
+int streambuf_advance(StreamBuf& buf);
+
+// Stores c in front of the read position when the read position lies above the block
+// start; false (and c dropped) when there is no room.
+bool streambuf_put_back(StreamBuf& buf, char c);
+
+}  // namespace calc
