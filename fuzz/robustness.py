@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Random-dialogue robustness run.
+
+Feeds the program seeded random inputs (well-formed and malformed complex numbers of every
+shape and magnitude, white space of every kind, CR and CR LF line ends, byte 26, NUL and
+high bytes, very long lines, truncations, empty input), stdout to a file, and checks every
+run:
+
+  - the exit status is 0, 1 or 3 (never a signal, never a hang: each run has a timeout);
+  - stderr holds only the program's own report lines, each ending in CR LF, and a run
+    with status 3 ends with a fault report and "Abnormal program termination";
+  - stdout is a prefix of the fixed sequence of prompts and labels with values in the
+    complex or real text form, and a run with status 0 wrote all of it;
+  - no sanitizer report (it would break the stderr rule);
+  - peak memory stays flat: no run needs more than the smallest run plus a margin.
+
+Usage: robustness.py PROGRAM [--count N] [--seed S] [--jobs J] [--timeout T]
+Prints "N passed, N failed" and exits non-zero on any failure.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+PROMPT = "Enter complex number {} in the form (real,imag): "
+REAL = r"-?[0-9]+(?:\.[0-9]+)?(?:e[-+][0-9]{2,3})?"
+COMPLEX = r"\(" + REAL + ", " + REAL + r"\)"
+
+# The fixed sequence: (literal, value pattern or None).
+SEQUENCE = [
+    (PROMPT.format("A"), None),
+    (PROMPT.format("B"), None),
+    ("A + B = ", COMPLEX), ("\r\n", None),
+    ("A - B = ", COMPLEX), ("\r\n", None),
+    ("A * B = ", COMPLEX), ("\r\n", None),
+    ("A / B = ", COMPLEX), ("\r\n", None),
+    ("A raised to the power B = ", COMPLEX), ("\r\n", None),
+    (PROMPT.format("X"), None),
+    ("square of X = ", COMPLEX), ("\r\n", None),
+    ("square root of X = ", COMPLEX), ("\r\n", None),
+    ("conjugate of X = ", COMPLEX), ("\r\n", None),
+    ("absolute value of X = ", REAL), ("\r\n", None),
+    ("reciprocal value of X = ", COMPLEX), ("\r\n", None),
+]
+
+FAULT_LINES = {
+    "Floating point error: Domain.",
+    "Floating point error: Divide by 0.",
+    "Floating point error: Overflow.",
+    "Divide error",
+}
+MATH_LINES = {"log: SING error", "log: OVERFLOW error", "exp: OVERFLOW error"}
+END_LINES = {"Abnormal program termination", "Null pointer assignment"}
+VALUE_CHARS = set("-0123456789.e+(), ")
+
+
+def check_stdout(out, complete):
+    """None when `out` is a prefix of the fixed sequence (all of it when `complete`)."""
+    pos = 0
+    for literal, pattern in SEQUENCE:
+        rest = out[pos:]
+        if not rest.startswith(literal):
+            if literal.startswith(rest) and not complete:
+                return None
+            return "expected %r at offset %d, found %r" % (literal, pos, rest[:40])
+        pos += len(literal)
+        if pattern is None:
+            continue
+        m = re.match(pattern, out[pos:])
+        if m:
+            pos += m.end()
+            continue
+        tail = out[pos:]
+        if not complete and len(tail) < 40 and set(tail) <= VALUE_CHARS:
+            return None  # cut inside a value by the abnormal end
+        return "bad value at offset %d: %r" % (pos, tail[:40])
+    if pos != len(out):
+        return "trailing output at offset %d: %r" % (pos, out[pos:pos + 40])
+    return None
+
+
+def check_stderr(err, status):
+    if err and not err.endswith("\r\n"):
+        return "stderr does not end in CR LF: %r" % err[-40:]
+    lines = err.split("\r\n")[:-1] if err else []
+    for line in lines:
+        if line not in FAULT_LINES | MATH_LINES | END_LINES:
+            return "foreign stderr line: %r" % line[:200]
+    ends = [l for l in lines if l != "Null pointer assignment"]
+    if "Null pointer assignment" in lines:
+        return "the guard area changed"
+    if status == 3:
+        if len(ends) < 1 or ends[-1] not in ("Abnormal program termination", "Divide error"):
+            return "status 3 without its end message: %r" % lines
+        if ends[-1] == "Abnormal program termination" and (
+                len(ends) < 2 or ends[-2] not in FAULT_LINES):
+            return "abnormal end without a fault report: %r" % lines
+        body = ends[:-2] if ends[-1] == "Abnormal program termination" else ends[:-1]
+    else:
+        body = ends
+    for line in body:
+        if line not in MATH_LINES:
+            return "unexpected line before the end: %r" % line
+    return None
+
+
+# ---- input generation -------------------------------------------------------------------
+
+SPECIAL_REALS = [
+    "0", "-0", "+0", "0.0", "-0.0", ".5", "5.", "1e5", "1E-5", "1e+308", "1e308", "1e309",
+    "-1e309", "1.7976931348623157e308", "1.7976931348623159e308", "2.2250738585072014e-308",
+    "4.9e-324", "5e-324", "1e-320", "1e-400", "-1e-400", "1e-5000", "0e99999", "-0e-99999",
+    "1e99999999999", "1e-99999999999", "123456789012345678901234567890", "1e200", "-1e200",
+    "1e-200", "1e154", "1e-162", "709.78", "709.7822265625", "-708.39599609375", "400",
+    "9007199254740992", "1e17", "-4", "3.14159265358979", "0.1", "2", "-1",
+]
+JUNK_REALS = ["", "-", "+", ".", "e5", "1e", "1e+", "inf", "nan", "0x1A", "- 5", "1..2", "--1"]
+
+
+def random_digits(rng, n):
+    return "".join(rng.choice("0123456789") for _ in range(n))
+
+
+def random_real(rng):
+    r = rng.random()
+    if r < 0.3:
+        return rng.choice(SPECIAL_REALS)
+    if r < 0.4:
+        return rng.choice(JUNK_REALS)
+    sign = rng.choice(["", "", "-", "+"])
+    if r < 0.45:  # thousands of digits: near or beyond the extended range
+        body = rng.choice("123456789") + random_digits(rng, rng.choice([400, 4000, 4940, 6000]))
+    elif r < 0.5:  # long runs of leading zeros or fraction digits
+        body = "0" * rng.randint(1, 3000) + random_digits(rng, rng.randint(0, 20))
+        if rng.random() < 0.5:
+            body = "0." + body
+    else:
+        body = random_digits(rng, rng.randint(1, 20))
+        if rng.random() < 0.5:
+            body += "." + random_digits(rng, rng.randint(0, 20))
+    if rng.random() < 0.4:
+        body += rng.choice("eE") + rng.choice(["", "-", "+"]) + random_digits(
+            rng, rng.choice([1, 2, 3, 4, 6, 12]))
+    return sign + body
+
+
+def white(rng):
+    if rng.random() < 0.5:
+        return ""
+    return "".join(rng.choice([" ", "\t", "\n", "\r\n", "\v", "\f", "\r", "  "])
+                   for _ in range(rng.randint(1, 4)))
+
+
+def random_complex(rng):
+    a, b = random_real(rng), random_real(rng)
+    shape = rng.random()
+    if shape < 0.45:
+        text = "(" + white(rng) + a + white(rng) + "," + white(rng) + b + white(rng) + ")"
+    elif shape < 0.6:
+        text = "(" + a + ")"
+    elif shape < 0.75:
+        text = a
+    else:  # malformed shapes
+        text = rng.choice(["(%s %s)", "(,%s)%s", "(%s,%s", "%s,%s", "((%s,%s))", "(%s;%s)",
+                           "%s)%s", "(%s,%s]"]) % (a, b)
+    return white(rng) + text
+
+
+def mutate(rng, data):
+    r = rng.random()
+    if r < 0.15 and data:  # truncation at any point
+        return data[:rng.randint(0, len(data))]
+    if r < 0.25:  # byte 26 somewhere
+        i = rng.randint(0, len(data))
+        return data[:i] + b"\x1a" + data[i:]
+    if r < 0.35:  # NUL and high bytes
+        i = rng.randint(0, len(data))
+        return data[:i] + bytes(rng.choice([0, 128, 200, 255, 13]) for _ in range(3)) + data[i:]
+    if r < 0.4:  # a very long line of blanks or junk
+        return b" " * rng.randint(1000, 20000) + data
+    if r < 0.42:
+        return b""
+    return data
+
+
+def random_input(rng):
+    parts = [random_complex(rng) + rng.choice(["\n", "\r\n", " ", "\n\n"]) for _ in range(3)]
+    return mutate(rng, "".join(parts).encode("latin-1"))
+
+
+# ---- running ----------------------------------------------------------------------------
+
+def run_one(program, data, timeout, workdir, index):
+    inp = os.path.join(workdir, "in%d" % index)
+    out = os.path.join(workdir, "out%d" % index)
+    with open(inp, "wb") as f:
+        f.write(data)
+    with open(inp, "rb") as fin, open(out, "wb") as fout:
+        proc = subprocess.Popen([program], stdin=fin, stdout=fout, stderr=subprocess.PIPE)
+        try:
+            _, err = proc.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.communicate()
+            return "hang (over %ss)" % timeout, 0
+    with open(out, "rb") as f:
+        stdout = f.read().decode("latin-1")
+    os.unlink(inp)
+    os.unlink(out)
+    status = proc.returncode
+    if status not in (0, 1, 3):
+        return "exit status %d" % status, 0
+    err = err.decode("latin-1")
+    problem = check_stderr(err, status) or check_stdout(stdout, status in (0, 1))
+    return problem, 0
+
+
+def peak_rss_kib(program, data, workdir, index):
+    """Runs once more under wait4 for the child's own peak resident size."""
+    inp = os.path.join(workdir, "m%d" % index)
+    with open(inp, "wb") as f:
+        f.write(data)
+    pid = os.fork()
+    if pid == 0:
+        fd = os.open(inp, os.O_RDONLY)
+        os.dup2(fd, 0)
+        null = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(null, 2)
+        out = os.open(inp + ".out", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+        os.dup2(out, 1)
+        try:
+            os.execv(program, [program])
+        finally:
+            os._exit(127)
+    _, _, usage = os.wait4(pid, 0)
+    os.unlink(inp)
+    os.unlink(inp + ".out")
+    return usage.ru_maxrss
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("program")
+    ap.add_argument("--count", type=int, default=2000)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--timeout", type=float, default=20.0)
+    ap.add_argument("--memory-samples", type=int, default=40)
+    ap.add_argument("--memory-margin-kib", type=int, default=512)
+    args = ap.parse_args()
+
+    rng = random.Random(args.seed)
+    inputs = [random_input(rng) for _ in range(args.count)]
+    failures = []
+    with tempfile.TemporaryDirectory() as workdir:
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            futures = {pool.submit(run_one, args.program, data, args.timeout, workdir, i): i
+                       for i, data in enumerate(inputs)}
+            for fut in concurrent.futures.as_completed(futures):
+                problem, _ = fut.result()
+                if problem:
+                    failures.append((futures[fut], problem))
+
+        # Peak memory: the empty input against the largest inputs of the run.
+        by_size = sorted(range(len(inputs)), key=lambda i: -len(inputs[i]))
+        sample = by_size[:args.memory_samples]
+        base = peak_rss_kib(args.program, b"", workdir, -1)
+        worst = max((peak_rss_kib(args.program, inputs[i], workdir, i), i) for i in sample)
+        if worst[0] > base + args.memory_margin_kib:
+            failures.append((worst[1], "peak RSS %d KiB against %d KiB for empty input"
+                             % (worst[0], base)))
+
+    for index, problem in sorted(failures)[:20]:
+        print("input %d: %s\n  input bytes: %r" % (index, problem, inputs[index][:300]))
+    print("peak RSS: %d KiB for empty input, at most %d KiB over the %d largest inputs"
+          % (base, worst[0], len(sample)))
+    print("robustness: %d passed, %d failed" % (args.count - len(failures), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
