@@ -1,0 +1,60 @@
+// The calculator dialogue: read A and B, show five results, read X, show five more.
+#include "dialogue/dialogue.h"
+
+#include "complex/complex_text.h"
+#include "streams/standard.h"
+
+namespace calc {
+namespace {
+
+// The value every variable holds until a read succeeds. It must be a defined value, and with
+// (1, 0) every result of the dialogue is defined, so a failed read never ends the run.
+constexpr Complex unread{1.0, 0.0};
+
+// The value has been computed in full by the caller, so its reports and traps come before the
+// label. The wait delivers any exception still pending before anything is written.
+void write_line(const char* label, const Complex& value) {
+    x87::wait();
+    write_text(standard_output, label);
+    write_complex(standard_output, value);
+    write_text(standard_output, "\n");
+}
+
+void write_line(const char* label, double value) {
+    x87::wait();
+    write_text(standard_output, label);
+    write_real(standard_output, x87::load_double(value));
+    write_text(standard_output, "\n");
+}
+
+void read_value(const char* prompt, Complex& target) {
+    write_text(standard_output, prompt);
+    read_complex(standard_input, target);
+}
+
+}  // namespace
+
+Complex square(Complex x) { return x * x; }
+
+void run_dialogue() {
+    Complex a = unread;
+    Complex b = unread;
+    Complex x = unread;
+
+    read_value("Enter complex number A in the form (real,imag): ", a);
+    read_value("Enter complex number B in the form (real,imag): ", b);
+    write_line("A + B = ", a + b);
+    write_line("A - B = ", a - b);
+    write_line("A * B = ", a * b);
+    write_line("A / B = ", a / b);
+    write_line("A raised to the power B = ", pow(a, b));
+
+    read_value("Enter complex number X in the form (real,imag): ", x);
+    write_line("square of X = ", square(x));
+    write_line("square root of X = ", sqrt(x));
+    write_line("conjugate of X = ", conj(x));
+    write_line("absolute value of X = ", to_double(abs(x)));
+    write_line("reciprocal value of X = ", 1.0 / x);
+}
+
+}  // namespace calc
