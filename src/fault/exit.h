@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 
 namespace calc {
 
@@ -25,6 +26,22 @@ const struct sigaction& previous_sigfpe_action();
 
 // Puts the replaced SIGFPE action back (idempotent).
 void restore_sigfpe_action();
+
+// Sets SIGPIPE to ignored, keeping the action it replaces (final_exit puts it back): a
+// reader of standard output that goes away early then makes the write fail, which the
+// stream records, instead of killing the process without a word.
+void ignore_broken_pipe();
+
+// The guard area: 4 zero bytes, a fixed text of 40 characters and a zero byte, in the
+// writable static data. Nothing in the program writes to it.
+inline constexpr int guard_area_size = 45;
+struct GuardArea {
+    unsigned char bytes[guard_area_size];
+};
+extern GuardArea guard_area;
+
+// The 16-bit sum of the guard area's bytes as built.
+extern const std::uint16_t guard_check_value;
 
 // The guard area's byte sum against the value fixed when the program was built.
 bool guard_area_intact();

@@ -24,6 +24,9 @@ void run_termination_table(TableEntry* table, int count);
 // Appends a routine to the at-exit list of 32: 0 when registered, 1 when the list is full.
 int register_at_exit(Routine routine);
 
+// Calls the at-exit routines, the last registered first, emptying the list.
+void run_at_exit_list();
+
 // At-exit routines (last registered first), the termination table, then final_exit. The
 // status becomes 1 when it is 0 and standard output ends the run with its bad flag set.
 [[noreturn]] void normal_exit(int status);
