@@ -24,6 +24,7 @@ inline constexpr int end_of_input = -1;
 struct StreamBuf {
     TextInput handle;         // the device, and the end mark of the input translation
     char* block = nullptr;    // 516 bytes, or null when none could be obtained
+    bool owns_block = false;  // the block came from streambuf_create and is freed on release
     char* put_base = nullptr;
     char* put_next = nullptr;
     char* put_end = nullptr;
