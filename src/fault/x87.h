@@ -15,6 +15,17 @@
 
 namespace calc::x87 {
 
+// ---- the processor ----------------------------------------------------------------------
+
+// cpuid leaf 1, EDX bit 0: the processor has a floating-point unit on the chip. This is
+// what the platform's equipment list stands for on x86-64.
+inline bool processor_has_fpu() {
+    std::uint32_t eax = 1, ebx, ecx = 0, edx;
+    asm volatile("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
+    (void)ebx;
+    return (edx & 1u) != 0;
+}
+
 // ---- control, status, initialisation ---------------------------------------------
 
 inline std::uint16_t control_word() {
