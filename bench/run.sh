@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# Benchmarks of complexcalc, run by hand (not by CI). Prints Markdown tables on standard
+# output; progress goes to standard error.
+#
+#   bench/run.sh [--program PATH] [--static-program PATH] [--runs N] [--size MIB]
+#                [--annotate]
+#
+# Without --program / --static-program it builds the program itself, with the cache
+# variables of the default and static presets, in build-bench/ and build-bench-static/
+# (tests off), so that it never touches another build directory.
+#
+# 1. One run of the dialogue (1,2) (3,4) (3,4), standard output to a file: instructions
+#    (callgrind, total Ir), peak RSS (/usr/bin/time -v, median of several runs) and wall
+#    time (repeated runs, see below), against a C program that only write(2)s
+#    the same bytes and a C++ program that does the dialogue with std::complex and
+#    iostreams, each compiled here dynamically and statically.
+# 2. Input throughput from a disk file: SIZE MiB of blank lines before the first number,
+#    and SIZE MiB of leading zeros in the first number, against
+#    `dd if=FILE of=/dev/null bs=512` on the same file; peak RSS against a one-line input.
+#
+# Needs: cmake, gcc, g++, valgrind, /usr/bin/time, dd; hyperfine (1.17 or later) is used
+# for wall time when installed, else timeit.c.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bench="$root/bench"
+program="" static_program="" runs=300 size_mib=64 annotate=0
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --program) program=$2; shift 2 ;;
+        --static-program) static_program=$2; shift 2 ;;
+        --runs) runs=$2; shift 2 ;;
+        --size) size_mib=$2; shift 2 ;;
+        --annotate) annotate=1; shift ;;
+        -h|--help) sed -n "2,23p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "unknown option: $1" >&2; exit 2 ;;
+    esac
+done
+
+for tool in gcc g++ valgrind /usr/bin/time dd; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
+done
+# Wall time: hyperfine without a shell when it can feed standard input from a file
+# (--input, hyperfine 1.17 on); otherwise timeit.c, the same loop of posix_spawn and
+# waitpid. A shell in between would add its own start-up to every run.
+hyperfine_input=0
+if command -v hyperfine >/dev/null && hyperfine --help 2>/dev/null | grep -q -e '--input'; then
+    hyperfine_input=1
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/calc-bench.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+say() { echo "== $*" >&2; }
+
+# ---- the programs ---------------------------------------------------------------------
+
+build() {  # build DIR CMAKE-ARGS...: configures and builds complexcalc in DIR
+    local dir=$1; shift
+    say "building $dir"
+    if ! { cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCALC_TESTS=OFF "$@" &&
+           cmake --build "$dir" --target complexcalc -j "$(nproc)"; } >"$tmp/build.log" 2>&1; then
+        tail -n 30 "$tmp/build.log" >&2
+        echo "the build in $dir failed" >&2
+        exit 1
+    fi
+}
+if [ -z "$program" ]; then
+    build "$root/build-bench"
+    program="$root/build-bench/complexcalc"
+fi
+if [ -z "$static_program" ]; then
+    build "$root/build-bench-static" -DCALC_STATIC=ON
+    static_program="$root/build-bench-static/complexcalc"
+fi
+
+say "compiling the comparison programs in $tmp"
+gcc -O2 -o "$tmp/timeit" "$bench/timeit.c" -lm
+gcc -O2 -o "$tmp/limit" "$bench/limit.c"
+gcc -O2 -static -o "$tmp/limit-static" "$bench/limit.c"
+g++ -std=c++20 -O2 -o "$tmp/stdcomplex" "$bench/stdcomplex.cpp"
+g++ -std=c++20 -O2 -static -o "$tmp/stdcomplex-static" "$bench/stdcomplex.cpp"
+
+# ---- inputs and the check of the output ----------------------------------------------
+
+printf '(1,2)\n(3,4)\n(3,4)\n' >"$tmp/dialogue.in"
+printf '(1,2) (3,4) (3,4)\n' >"$tmp/oneline.in"
+"$tmp/limit" >"$tmp/expected.out"
+
+check() {  # check PROGRAM INPUT: the output must be the dialogue's bytes
+    "$1" <"$2" >"$tmp/check.out" 2>"$tmp/check.err" || true
+    if ! cmp -s "$tmp/expected.out" "$tmp/check.out"; then
+        echo "$1 on $(basename "$2") does not write the dialogue's bytes:" >&2
+        diff <(od -c "$tmp/expected.out") <(od -c "$tmp/check.out") | head -n 20 >&2
+        head -c 500 "$tmp/check.err" >&2
+        exit 1
+    fi
+}
+for p in "$program" "$static_program" "$tmp/stdcomplex" "$tmp/stdcomplex-static"; do
+    check "$p" "$tmp/dialogue.in"
+    check "$p" "$tmp/oneline.in"
+done
+
+# ---- measuring ------------------------------------------------------------------------
+
+instructions() {  # instructions PROGRAM INPUT OUT -> total Ir of the whole process
+    local out=$3
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$1" <"$2" >"$tmp/cg.out" 2>/dev/null || true
+    awk '/^(summary|totals):/ { print $2; exit }' "$out"
+}
+
+peak_rss() {  # peak_rss PROGRAM INPUT [RUNS] -> median peak RSS in KiB
+    local n=${3:-9} i
+    for ((i = 0; i < n; i++)); do
+        /usr/bin/time -v -o "$tmp/time.txt" "$1" <"$2" >"$tmp/rss.out" 2>/dev/null || true
+        awk -F': ' '/Maximum resident set size/ { print $2 }' "$tmp/time.txt"
+    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+wall() {  # wall RUNS WARMUP INPUT OUTPUT PROGRAM [ARGS...] -> "median_s stddev_s"
+    local n=$1 warm=$2 in=$3 out=$4; shift 4
+    if [ "$hyperfine_input" = 1 ]; then
+        hyperfine -N --style none --warmup "$warm" --runs "$n" --input "$in" --output "$out" \
+            --export-csv "$tmp/hf.csv" "$(printf '%q ' "$@")" >/dev/null 2>&1
+        awk -F, 'NR == 2 { print $4, $3 }' "$tmp/hf.csv"
+    else
+        "$tmp/timeit" "$n" "$warm" "$in" "$out" "$@"
+    fi
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
+us() { awk -v s="$1" 'BEGIN { printf "%.0f", s * 1e6 }'; }
+ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1e3 }'; }
+verdict() { if "$@"; then echo met; else echo MISSED; fi; }
+
+# ---- 1. one run of the dialogue -------------------------------------------------------
+
+declare -A ir rss tmed tsd cg
+names=(limit complexcalc stdcomplex limit-static complexcalc-static stdcomplex-static)
+declare -A path=(
+    [limit]="$tmp/limit" [complexcalc]="$program" [stdcomplex]="$tmp/stdcomplex"
+    [limit-static]="$tmp/limit-static" [complexcalc-static]="$static_program"
+    [stdcomplex-static]="$tmp/stdcomplex-static")
+declare -A label=(
+    [limit]="C, write(2) only, dynamic" [complexcalc]="complexcalc, default build"
+    [stdcomplex]="C++ std::complex + iostream, dynamic"
+    [limit-static]="C, write(2) only, static" [complexcalc-static]="complexcalc, static build"
+    [stdcomplex-static]="C++ std::complex + iostream, static")
+declare -A base=(
+    [limit]=limit [complexcalc]=limit [stdcomplex]=limit
+    [limit-static]=limit-static [complexcalc-static]=limit-static
+    [stdcomplex-static]=limit-static)
+
+for n in "${names[@]}"; do
+    say "dialogue: $n"
+    cg[$n]="$tmp/callgrind.$n"
+    ir[$n]=$(instructions "${path[$n]}" "$tmp/dialogue.in" "${cg[$n]}")
+    rss[$n]=$(peak_rss "${path[$n]}" "$tmp/dialogue.in")
+    read -r tmed[$n] tsd[$n] < <(wall "$runs" 30 "$tmp/dialogue.in" "$tmp/wall.out" "${path[$n]}")
+done
+
+echo "### One run of the dialogue (1,2) (3,4) (3,4), standard output to a file"
+echo
+echo "Ratios are against the C write(2)-only program of the same linkage."
+echo
+echo "| program | instructions (Ir) | ratio | peak RSS (KiB) | ratio | wall median (µs) | sd (µs) | ratio |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|"
+for n in "${names[@]}"; do
+    b=${base[$n]}
+    sd=$(us "${tsd[$n]}")
+    echo "| ${label[$n]} | ${ir[$n]} | $(ratio "${ir[$n]}" "${ir[$b]}") | ${rss[$n]} |" \
+         "$(ratio "${rss[$n]}" "${rss[$b]}") | $(us "${tmed[$n]}") | $sd |" \
+         "$(ratio "${tmed[$n]}" "${tmed[$b]}") |"
+done
+echo
+
+# ---- 2. input throughput --------------------------------------------------------------
+
+bytes=$((size_mib * 1024 * 1024))
+say "writing the ${size_mib} MiB inputs"
+{ head -c "$bytes" /dev/zero | tr '\0' '\n'; cat "$tmp/dialogue.in"; } >"$tmp/blank-lines.in"
+{ printf '('; head -c "$bytes" /dev/zero | tr '\0' '0'; printf '1,2)\n(3,4)\n(3,4)\n'; } >"$tmp/leading-zeros.in"
+sync
+
+declare -A dd_t dd_sd p_t p_sd p_rss one_rss
+inputs=(blank-lines leading-zeros)
+builds=(complexcalc complexcalc-static)
+for i in "${inputs[@]}"; do
+    say "throughput: dd on $i"
+    read -r dd_t[$i] dd_sd[$i] < <(wall 10 2 /dev/null /dev/null "$(command -v dd)" \
+        "if=$tmp/$i.in" of=/dev/null bs=512)
+    for n in "${builds[@]}"; do
+        say "throughput: $n on $i"
+        check "${path[$n]}" "$tmp/$i.in"
+        read -r p_t[$n.$i] p_sd[$n.$i] < <(wall 10 2 "$tmp/$i.in" "$tmp/wall.out" "${path[$n]}")
+        p_rss[$n.$i]=$(peak_rss "${path[$n]}" "$tmp/$i.in" 3)
+    done
+done
+for n in "${builds[@]}"; do one_rss[$n]=$(peak_rss "${path[$n]}" "$tmp/oneline.in"); done
+
+echo "### Input throughput from a disk file (${size_mib} MiB), standard output to a file"
+echo
+echo "| input | program | wall median (ms) | sd (ms) | ratio to dd | peak RSS (KiB) | one-line input RSS (KiB) | difference (KiB) |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|"
+for i in "${inputs[@]}"; do
+    sd=$(ms "${dd_sd[$i]}")
+    echo "| $i | dd if=FILE of=/dev/null bs=512 | $(ms "${dd_t[$i]}") | $sd | 1.00 | | | |"
+    for n in "${builds[@]}"; do
+        k=$n.$i; sd=$(ms "${p_sd[$k]}")
+        echo "| $i | ${label[$n]} | $(ms "${p_t[$k]}") | $sd | $(ratio "${p_t[$k]}" "${dd_t[$i]}") |" \
+             "${p_rss[$k]} | ${one_rss[$n]} | $((p_rss[$k] - one_rss[$n])) |"
+    done
+done
+echo
+
+# ---- targets --------------------------------------------------------------------------
+
+cpp_runtime=$(ldd "$program" 2>&1 | grep -E 'libstdc\+\+|libgcc_s' || true)
+echo "### Targets"
+echo
+echo "| target | measured | |"
+echo "|---|---|---|"
+echo "| default build <= 1.2x the dynamic C program's instructions |" \
+     "$(ratio "${ir[complexcalc]}" "${ir[limit]}")x |" \
+     "$(verdict le "${ir[complexcalc]}" "$(awk -v b="${ir[limit]}" 'BEGIN { print 1.2 * b }')") |"
+echo "| default build <= 1.1x the dynamic C program's peak RSS |" \
+     "$(ratio "${rss[complexcalc]}" "${rss[limit]}")x |" \
+     "$(verdict le "${rss[complexcalc]}" "$(awk -v b="${rss[limit]}" 'BEGIN { print 1.1 * b }')") |"
+echo "| static build <= 1.5x the static C program's instructions |" \
+     "$(ratio "${ir[complexcalc-static]}" "${ir[limit-static]}")x |" \
+     "$(verdict le "${ir[complexcalc-static]}" "$(awk -v b="${ir[limit-static]}" 'BEGIN { print 1.5 * b }')") |"
+for n in complexcalc complexcalc-static; do
+    s=${n/complexcalc/stdcomplex}
+    ahead() { le "${ir[$n]}" "${ir[$s]}" && le "${rss[$n]}" "${rss[$s]}" && le "${tmed[$n]}" "${tmed[$s]}"; }
+    echo "| ${label[$n]} ahead of std::complex ($( [ "$n" = complexcalc ] && echo dynamic || echo static)) |" \
+         "Ir $(ratio "${ir[$n]}" "${ir[$s]}")x, RSS $(ratio "${rss[$n]}" "${rss[$s]}")x," \
+         "time $(ratio "${tmed[$n]}" "${tmed[$s]}")x | $(verdict ahead) |"
+done
+echo "| ldd of the default build shows no C++ runtime library |" \
+     "$(ldd "$program" 2>&1 | awk '{ print $1 }' | paste -sd ' ' -) |" \
+     "$(verdict test -z "$cpp_runtime") |"
+for i in "${inputs[@]}"; do
+    for n in "${builds[@]}"; do
+        k=$n.$i
+        echo "| $i, ${label[$n]}: time <= 1.5x dd | $(ratio "${p_t[$k]}" "${dd_t[$i]}")x |" \
+             "$(verdict le "${p_t[$k]}" "$(awk -v b="${dd_t[$i]}" 'BEGIN { print 1.5 * b }')") |"
+        echo "| $i, ${label[$n]}: peak RSS within 64 KiB of a one-line input |" \
+             "$((p_rss[$k] - one_rss[$n])) KiB | $(verdict le "${p_rss[$k]}" "$((one_rss[$n] + 64))") |"
+    done
+done
+echo
+
+# ---- where the instructions go --------------------------------------------------------
+
+if [ "$annotate" = 1 ]; then
+    for n in complexcalc complexcalc-static limit limit-static; do
+        echo "### Where the instructions go: ${label[$n]} (callgrind_annotate, exclusive Ir)"
+        echo
+        echo '```'
+        callgrind_annotate "${cg[$n]}" 2>/dev/null |
+            awk 'f && NF && !/^-+$/ { print; if (++k == 25) exit } /file:function/ { f = 1 }'
+        echo '```'
+        echo
+    done
+fi
