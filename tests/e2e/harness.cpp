@@ -1,0 +1,356 @@
+#include "e2e/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace calc::e2e {
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+std::string temp_dir() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir ? dir : "/tmp";
+}
+
+// An unlinked temporary file, open for reading and writing.
+int anonymous_file() {
+    std::string name = temp_dir() + "/complexcalc-e2e-XXXXXX";
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) fail("mkostemp " + name);
+    unlink(name.c_str());
+    return fd;
+}
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail("write");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void close_if_open(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// The test process writes to stdin pipes whose reader may be gone; that must show as an
+// error, not end the test run. The program gets the default action back before exec.
+void ignore_sigpipe_here() {
+    static const bool done = [] {
+        signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
+// The descriptors a run starts with, in the parent: one source per standard handle
+// (-1: closed in the program), and what the parent keeps.
+struct Plumbing {
+    int source[3] = {-1, -1, -1};
+    std::vector<int> parent_closes_after_fork;
+    int master = -1;
+    int input = -1;
+    int out_capture = -1;
+    int err_capture = -1;
+};
+
+int terminal_slave(Plumbing& p, int& slave) {
+    if (slave >= 0) return slave;
+    termios raw{};
+    cfmakeraw(&raw);
+    winsize size{24, 80, 0, 0};
+    if (openpty(&p.master, &slave, nullptr, &raw, &size) < 0) fail("openpty");
+    fcntl(p.master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    fcntl(p.master, F_SETFL, fcntl(p.master, F_GETFL) | O_NONBLOCK);
+    p.parent_closes_after_fork.push_back(slave);
+    return slave;
+}
+
+int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
+    switch (h.kind) {
+        case Handle::Kind::bytes: {
+            int fd = anonymous_file();
+            write_all(fd, h.text);
+            if (lseek(fd, 0, SEEK_SET) != 0) fail("lseek");
+            p.parent_closes_after_fork.push_back(fd);
+            return fd;
+        }
+        case Handle::Kind::capture: {
+            int fd = anonymous_file();
+            (target == 2 ? p.err_capture : p.out_capture) = fd;
+            return fd;
+        }
+        case Handle::Kind::terminal:
+            return terminal_slave(p, slave);
+        case Handle::Kind::path: {
+            int fd = open(h.text.c_str(), h.flags | O_CLOEXEC);
+            if (fd < 0) fail("open " + h.text);
+            p.parent_closes_after_fork.push_back(fd);
+            return fd;
+        }
+        case Handle::Kind::descriptor:
+            return h.fd;
+        case Handle::Kind::closed:
+            return -1;
+        case Handle::Kind::pipe_in: {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) < 0) fail("pipe2");
+            p.input = ends[1];
+            p.parent_closes_after_fork.push_back(ends[0]);
+            return ends[0];
+        }
+    }
+    return -1;
+}
+
+// In the child, between fork and exec: async-signal-safe calls only.
+[[noreturn]] void become_program(const int (&source)[3], char* const* argv) {
+    int high[3];
+    for (int t = 0; t < 3; ++t) high[t] = source[t] >= 0 ? fcntl(source[t], F_DUPFD, 10) : -1;
+    for (int t = 0; t < 3; ++t) {
+        if (high[t] >= 0) {
+            dup2(high[t], t);
+        } else {
+            close(t);
+        }
+    }
+    close_range(3, ~0U, 0);
+
+    // A clean start whatever the test process did: default actions, nothing blocked,
+    // and no core file from a run that ends by a signal.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGFPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+
+    execve(argv[0], argv, environ);
+    _exit(127);
+}
+
+}  // namespace
+
+Handle Handle::bytes(std::string_view data) {
+    return {Kind::bytes, std::string(data), 0, -1};
+}
+Handle Handle::capture() {
+    return {Kind::capture, {}, 0, -1};
+}
+Handle Handle::terminal() {
+    return {Kind::terminal, {}, 0, -1};
+}
+Handle Handle::path(std::string path, int flags) {
+    return {Kind::path, std::move(path), flags, -1};
+}
+Handle Handle::descriptor(int fd) {
+    return {Kind::descriptor, {}, 0, fd};
+}
+Handle Handle::closed() {
+    return {Kind::closed, {}, 0, -1};
+}
+Handle Handle::pipe_in() {
+    return {Kind::pipe_in, {}, 0, -1};
+}
+
+std::string exited(int status) {
+    return "exit " + std::to_string(status);
+}
+
+std::string killed_by(int sig) {
+    const char* name = strsignal(sig);
+    return "signal " + std::to_string(sig) + " (" + (name ? name : "?") + ")";
+}
+
+std::string ending(const Result& r) {
+    if (r.timed_out) return "timed out (killed)";
+    if (r.signal != 0) return killed_by(r.signal);
+    return exited(r.status);
+}
+
+Child::Child(const Setup& setup) {
+    ignore_sigpipe_here();
+    Plumbing p;
+    int slave = -1;
+    p.source[0] = source_for(setup.in, 0, p, slave);
+    p.source[1] = source_for(setup.out, 1, p, slave);
+    p.source[2] = source_for(setup.err, 2, p, slave);
+    master_ = p.master;
+    input_ = p.input;
+    out_capture_ = p.out_capture;
+    err_capture_ = p.err_capture;
+    out_is_terminal_ = setup.out.kind == Handle::Kind::terminal;
+
+    std::vector<std::string> words{COMPLEXCALC_PATH};
+    words.insert(words.end(), setup.args.begin(), setup.args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    deadline_ = std::chrono::steady_clock::now() + setup.timeout;
+    pid_ = fork();
+    if (pid_ < 0) fail("fork");
+    if (pid_ == 0) become_program(p.source, argv.data());
+    for (int fd : p.parent_closes_after_fork) close(fd);
+}
+
+Child::~Child() {
+    if (pid_ > 0 && !reaped_) {
+        kill(pid_, SIGKILL);
+        reap(true);
+    }
+    close_if_open(master_);
+    close_if_open(input_);
+    close_if_open(out_capture_);
+    close_if_open(err_capture_);
+}
+
+void Child::write_input(std::string_view bytes) {
+    if (input_ < 0) throw std::logic_error("stdin is not a pipe held by the test");
+    write_all(input_, bytes);
+}
+
+void Child::close_input() {
+    close_if_open(input_);
+}
+
+// Moves whatever the terminal holds into terminal_; closes the master at EOF or EIO (every
+// slave descriptor is gone and the stream is complete).
+void Child::pump_terminal(int wait_ms) {
+    if (master_ < 0) return;
+    pollfd pfd{master_, POLLIN, 0};
+    if (poll(&pfd, 1, wait_ms) <= 0) return;
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = read(master_, chunk, sizeof chunk);
+        if (n > 0) {
+            terminal_.append(chunk, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        close_if_open(master_);  // 0 or EIO: the program's side is closed
+        return;
+    }
+}
+
+bool Child::reap(bool block) {
+    if (reaped_) return true;
+    pid_t r;
+    do {
+        r = waitpid(pid_, &wait_status_, block ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid_) reaped_ = true;
+    return reaped_;
+}
+
+std::string Child::read_whole(int fd) {
+    std::string bytes;
+    if (fd < 0) return bytes;
+    char chunk[4096];
+    off_t at = 0;
+    for (;;) {
+        ssize_t n = pread(fd, chunk, sizeof chunk, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+std::string Child::stdout_now() {
+    return out_is_terminal_ ? terminal_ : read_whole(out_capture_);
+}
+
+std::string Child::wait_for_output(std::size_t size) {
+    for (;;) {
+        pump_terminal(2);
+        std::string now = stdout_now();
+        if (now.size() >= size || reaped_ || std::chrono::steady_clock::now() > deadline_) {
+            return now;
+        }
+        if (reap(false)) {
+            pump_terminal(0);
+            continue;
+        }
+        if (master_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+Result Child::finish() {
+    close_input();
+    while (!reap(false)) {
+        if (std::chrono::steady_clock::now() > deadline_) {
+            kill(pid_, SIGKILL);
+            reap(true);
+            timed_out_ = true;
+            break;
+        }
+        if (master_ >= 0) {
+            pump_terminal(5);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // The program is gone: the terminal now ends in EIO once its last bytes are read.
+    auto drain_until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (master_ >= 0 && std::chrono::steady_clock::now() < drain_until) pump_terminal(50);
+
+    Result r;
+    r.out = stdout_now();
+    r.err = read_whole(err_capture_);
+    r.timed_out = timed_out_;
+    if (!timed_out_ && WIFEXITED(wait_status_)) r.status = WEXITSTATUS(wait_status_);
+    if (!timed_out_ && WIFSIGNALED(wait_status_)) r.signal = WTERMSIG(wait_status_);
+    return r;
+}
+
+Result run(const Setup& setup) {
+    return Child(setup).finish();
+}
+
+Result run_file(std::string_view input, std::vector<std::string> args) {
+    Setup s;
+    s.in = Handle::bytes(input);
+    s.args = std::move(args);
+    return run(s);
+}
+
+Result run_terminal(std::string_view input, std::vector<std::string> args) {
+    Setup s;
+    s.in = Handle::bytes(input);
+    s.out = Handle::terminal();
+    s.err = Handle::terminal();
+    s.args = std::move(args);
+    return run(s);
+}
+
+Result run_with_stdout(std::string_view input, Handle out) {
+    Setup s;
+    s.in = Handle::bytes(input);
+    s.out = std::move(out);
+    return run(s);
+}
+
+}  // namespace calc::e2e
