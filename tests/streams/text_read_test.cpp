@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "streams/memory_device.h"
+#include "streams/text_mode.h"
+
+namespace calc {
+namespace {
+
+// Handle 0 over requests like typed lines.
+struct Handle {
+    explicit Handle(std::vector<std::string> requests) {
+        std::size_t end = 0;
+        for (const std::string& r : requests) {
+            text += r;
+            ends.push_back(end += r.size());
+        }
+        memory.input = text.data();
+        memory.input_size = text.size();
+        memory.request_ends = ends.data();
+        memory.request_count = ends.size();
+        memory_device_attach(memory);
+        input.device = &memory.device;
+    }
+
+    // Requests of n bytes until one delivers nothing; `last` is that final answer.
+    std::vector<std::string> deliveries(std::size_t n, long& last) {
+        std::vector<std::string> got;
+        char into[512];
+        for (int i = 0; i < 16; ++i) {
+            last = text_read(input, into, n);
+            if (last <= 0) break;
+            got.emplace_back(into, static_cast<std::size_t>(last));
+        }
+        return got;
+    }
+
+    std::string text;
+    std::vector<std::size_t> ends;
+    MemoryDevice memory;
+    TextInput input;
+};
+
+using Lines = std::vector<std::string>;
+
+struct TranslationCase {
+    const char* what;
+    Lines requests;
+    std::size_t n;
+    Lines delivered;
+    long seek_total;
+    bool end_mark;
+};
+
+const TranslationCase translation_cases[] = {
+    // The console's line end becomes a single line feed.
+    {"pair in one request", {"12\r\n"}, 512, {"12\n"}, 0, false},
+    // The line feed of a split pair is fetched by one more read of one byte.
+    {"pair split across requests", {"12\r", "\n34\n"}, 512, {"12\n", "34\n"}, 0, false},
+    // A carriage return anywhere is dropped, not only before a line feed.
+    {"carriage return inside a line", {"1\r2\r\n"}, 512, {"12\n"}, 0, false},
+    // A split carriage return at the end of input: nothing takes its place.
+    {"carriage return at the end", {"12\r"}, 512, {"12"}, 0, false},
+    // A request shorter than the line: the byte fetched for a trailing carriage return
+    // still fits within the n bytes asked for.
+    {"short requests", {"abc\r\n"}, 2, {"ab", "c\n"}, 0, false},
+    {"one-byte request of a carriage return", {"\r\n"}, 1, {"\n"}, 0, false},
+    // Byte 26 mid-line: what came before it is delivered, the four bytes from it to the
+    // end of the request go back to the handle, and the next line is never read.
+    {"byte 26 mid-line", {"12\x1a" "34\n", "56\n"}, 512, {"12"}, -4, true},
+    // Byte 26 first: nothing to deliver, and no retry.
+    {"byte 26 first", {"\x1a\n", "7\n"}, 512, {}, -2, true},
+    // A carriage return just before byte 26 is dropped as usual.
+    {"carriage return before byte 26", {"7\r\x1a"}, 512, {"7"}, -1, true},
+    // The byte fetched for a split carriage return is delivered whatever its value: a 26
+    // there is data, not the end of the input ...
+    {"byte 26 fetched for a split pair", {"7\r", "\x1a" "8"}, 512, {"7\x1a", "8"}, 0, false},
+    // ... and a second carriage return there is delivered too.
+    {"carriage return fetched for a split pair", {"7\r", "\r\n"}, 512, {"7\r", "\n"}, 0, false},
+};
+
+TEST(TextRead, TranslatesRequests) {
+    for (const TranslationCase& c : translation_cases) {
+        Handle h(c.requests);
+        long last = 99;
+        EXPECT_EQ(h.deliveries(c.n, last), c.delivered) << c.what;
+        EXPECT_EQ(last, 0) << c.what;
+        EXPECT_EQ(h.memory.seek_total, c.seek_total) << c.what;
+        EXPECT_EQ(h.memory.seek_calls, c.seek_total != 0 ? 1u : 0u) << c.what;
+        EXPECT_EQ(h.input.end_mark, c.end_mark) << c.what;
+    }
+}
+
+TEST(TextRead, EndMarkHoldsForGood) {
+    Handle h({"1\x1a", "2\n", "3\n"});
+    char into[512];
+    ASSERT_EQ(text_read(h.input, into, 512), 1);
+    std::size_t reads = h.memory.read_calls;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(text_read(h.input, into, 512), 0);
+    EXPECT_EQ(h.memory.read_calls, reads) << "the handle is not asked again";
+}
+
+TEST(TextRead, OnlyCarriageReturnsAreRetried) {
+    // The trailing one fetches one more byte, finds the end, and the whole request is
+    // retried: three reads, then the end of input.
+    Handle h({"\r\r"});
+    char into[512];
+    EXPECT_EQ(text_read(h.input, into, 512), 0);
+    EXPECT_EQ(h.memory.read_calls, 3u);
+}
+
+TEST(TextRead, PassesAnErrorOn) {
+    Handle h({"12\n"});
+    h.memory.read_error = true;
+    char into[512];
+    EXPECT_EQ(text_read(h.input, into, 512), -1);
+    EXPECT_FALSE(h.input.end_mark);
+}
+
+}  // namespace
+}  // namespace calc
