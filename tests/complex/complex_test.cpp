@@ -1,0 +1,140 @@
+#include "complex/complex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "complex/first_trap.h"
+#include "complex/memory_streams.h"
+
+namespace calc {
+namespace {
+
+using testing::bits;
+using testing::first_trap;
+using testing::invalid;
+using testing::no_trap;
+using testing::overflow;
+using testing::zero_divide;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double max_double = std::numeric_limits<double>::max();
+const double quiet_nan = std::numeric_limits<double>::quiet_NaN();
+const double signalling_nan = std::bit_cast<double>(std::uint64_t{0x7FF0002000000000});
+
+// ---- values ----------------------------------------------------------------------------
+
+struct ValueCase {
+    const char* what;
+    Complex got;
+    Complex want;
+};
+
+TEST(ComplexArithmetic, PartsAreTheExpectedDoublesBitForBit) {
+    const Complex a{1, 2};
+    const Complex b{3, 4};
+    const ValueCase cases[] = {
+        {"sum", a + b, {4, 6}},
+        {"difference", a - b, {-2, -2}},
+        {"product", a * b, {-5, 10}},
+        // (11, 2) / 25, each part divided in extended and rounded once.
+        {"quotient", a / b, {0.44, 0.08}},
+        // The divisor's conjugate carries -0, but the product adds +0 to it.
+        {"(1,0)/(2,0) keeps +0", Complex{1, 0} / Complex{2, 0}, {0.5, 0.0}},
+        // The real operand times the conjugate keeps its -0 imaginary part.
+        {"1/(2,0) gives -0", 1.0 / Complex{2, 0}, {0.5, -0.0}},
+        {"1/(3,4)", 1.0 / b, {0.12, -0.16}},
+        {"real times complex", 2.0 * a, {2, 4}},
+        {"complex by real", b / 2.0, {1.5, 2}},
+        {"conj turns +0 into -0", conj(Complex{3, 0.0}), {3, -0.0}},
+        {"conj turns -0 into +0", conj(Complex{3, -0.0}), {3, 0.0}},
+        {"conj of an infinity", conj(Complex{1, inf}), {1, -inf}},
+    };
+    for (const ValueCase& c : cases) {
+        EXPECT_EQ(bits(c.got.re), bits(c.want.re)) << c.what << ": re " << c.got.re;
+        EXPECT_EQ(bits(c.got.im), bits(c.want.im)) << c.what << ": im " << c.got.im;
+    }
+}
+
+TEST(ComplexArithmetic, ConjFlipsOnlyTheSignBitOfANaN) {
+    x87::clear_exceptions();
+    Complex z = conj(Complex{1, signalling_nan});
+    EXPECT_EQ(bits(z.im), 0xFFF0002000000000u);
+    EXPECT_EQ(x87::status_word() & 0x01, 0) << "conj must not load the part";
+}
+
+TEST(ComplexArithmetic, AbsAndNormStayInExtendedPrecision) {
+    EXPECT_EQ(abs(Complex{3, 4}), 5.0L);
+    EXPECT_EQ(abs(Complex{-3, -4}), 5.0L);
+    // The squares are far beyond the double range but not the extended one.
+    const Complex big{1e200, 1e200};
+    const long double square = static_cast<long double>(1e200) * static_cast<long double>(1e200);
+    EXPECT_EQ(norm(big), 2 * square);
+    EXPECT_NEAR(static_cast<double>(abs(big) / 1e200L), 1.4142135623730951, 1e-15);
+    const Complex tiny{1e-300, 1e-300};
+    EXPECT_GT(norm(tiny), 0.0L) << "no underflow in extended";
+}
+
+TEST(ComplexEquality, ComparesRealPartsFirstAndZerosOfBothSignsAlike) {
+    EXPECT_TRUE((Complex{0, -0.0} == Complex{0, 0}));
+    EXPECT_TRUE((Complex{-0.0, 0} == Complex{0, 0}));
+    EXPECT_FALSE((Complex{1, 2} == Complex{1, 3}));
+    EXPECT_FALSE((Complex{1, 2} == Complex{2, 2}));
+    x87::clear_exceptions();
+    EXPECT_FALSE((Complex{1, quiet_nan} == Complex{2, 0}));
+    EXPECT_EQ(x87::status_word() & 0x01, 0) << "imaginary parts compared after unequal real parts";
+}
+
+TEST(ComplexZero, IsPositiveZeroInBothParts) {
+    prepare_complex_zero();
+    EXPECT_EQ(bits(complex_zero.re), 0u);
+    EXPECT_EQ(bits(complex_zero.im), 0u);
+}
+
+// ---- which exception ends the run ----------------------------------------------------
+
+Complex sink;
+
+struct TrapCase {
+    const char* what;
+    void (*op)();
+    int want;
+};
+
+TEST(ComplexArithmetic, RaisesTheExceptionOfTheFirstFailingStep) {
+    const TrapCase cases[] = {
+        // The real part overflows before the imaginary part meets inf - inf.
+        {"sum: real part first", [] { sink = Complex{1e308, inf} + Complex{1e308, -inf}; },
+         overflow},
+        {"difference: real part first",
+         [] { sink = Complex{1e308, inf} - Complex{-1e308, inf}; }, overflow},
+        // 1/0 for the imaginary part comes before 0/0 for the real part.
+        {"complex by real: imaginary part first", [] { sink = Complex{0, 1} / 0.0; },
+         zero_divide},
+        // The finite dividend times the conjugate of (0, 0) is zero, and 0/0 is invalid.
+        {"quotient by zero", [] { sink = Complex{1, 2} / Complex{0, 0}; }, invalid},
+        {"real by zero", [] { sink = 1.0 / Complex{0, 0}; }, invalid},
+        // The norm, 2e400, overflows when rounded, before anything is divided.
+        {"norm of a huge divisor", [] { sink = Complex{1, 0} / Complex{1e200, 1e200}; },
+         overflow},
+        // The norm, 2e-400, rounds to 0: -1e-200 / 0.
+        {"norm of a tiny divisor", [] { sink = Complex{1, 0} / Complex{1e-200, 1e-200}; },
+         zero_divide},
+        {"huge abs is finite", [] { sink = Complex{to_double(abs(Complex{1e200, 1e200})), 0}; },
+         no_trap},
+        {"sum of maxima", [] { sink = Complex{max_double, 0} + Complex{max_double, 0}; },
+         overflow},
+        {"NaN in compared real parts",
+         [] { sink.re = Complex{quiet_nan, 0} == Complex{0, 0} ? 1 : 0; }, invalid},
+        {"NaN in compared imaginary parts",
+         [] { sink.re = Complex{0, quiet_nan} == Complex{0, 0} ? 1 : 0; }, invalid},
+        {"NaN imaginary part left uncompared",
+         [] { sink.re = Complex{1, quiet_nan} == Complex{0, 0} ? 1 : 0; }, no_trap},
+        {"conj of a signalling NaN", [] { sink = conj(Complex{0, signalling_nan}); }, no_trap},
+    };
+    for (const TrapCase& c : cases) EXPECT_EQ(first_trap(c.op), c.want) << c.what;
+}
+
+}  // namespace
+}  // namespace calc
