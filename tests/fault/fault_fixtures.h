@@ -1,0 +1,85 @@
+// Fixtures shared by the fault tests: the standard error stream captured in memory, the
+// extended result compared bit for bit, and a child process set up the way the program
+// runs (the SIGFPE entry in place, the unit prepared) for the cases that end the run.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fault/exit.h"
+#include "fault/float_bits.h"
+#include "fault/fpu.h"
+#include "fault/signal.h"
+#include "fault/x87.h"
+#include "streams/memory_device.h"
+#include "streams/standard.h"
+
+namespace calc::test {
+
+// Points the standard error stream at memory for the fixture's lifetime.
+class CapturedError {
+  public:
+    CapturedError() {
+        memory_.output = out_;
+        memory_.output_capacity = sizeof out_;
+        memory_device_attach(memory_);
+        streambuf_create_on(buf_, memory_.device, nullptr);
+        saved_ = standard_error;
+        standard_error = OutputStream{};
+        standard_error.buf = &buf_;
+    }
+    ~CapturedError() { standard_error = saved_; }
+    CapturedError(const CapturedError&) = delete;
+    CapturedError& operator=(const CapturedError&) = delete;
+
+    std::string text() const { return std::string(out_, memory_.output_size); }
+
+  private:
+    char out_[256] = {};
+    MemoryDevice memory_;
+    StreamBuf buf_;
+    OutputStream saved_;
+};
+
+// The ten bytes of an extended value, as text for readable failures.
+inline std::string extended_hex(long double x) {
+    bits::Extended e = bits::extended_of(x);
+    char text[32];
+    static const char digits[] = "0123456789ABCDEF";
+    int n = 0;
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text[n++] = digits[(e.sign_exponent >> shift) & 15];
+    text[n++] = ' ';
+    for (int shift = 60; shift >= 0; shift -= 4) text[n++] = digits[(e.significand >> shift) & 15];
+    return std::string(text, n);
+}
+
+inline long double widened(std::uint64_t double_bits) {
+    return (long double)bits::to_double(double_bits);
+}
+
+// Runs `call` the way the program would: the standard error stream on handle 2, the SIGFPE
+// entry installed, the unit prepared. Ends the child with status 0 when the call returns.
+template <typename Call>
+[[noreturn]] void run_armed(Call call) {
+    static StreamBuf error_buffer;
+    streambuf_create_on(error_buffer, posix_device(2), nullptr);
+    standard_error = OutputStream{};
+    standard_error.buf = &error_buffer;
+    install_sigfpe_entry(sigfpe_entry);
+    fpu_setup();
+    volatile long double sink = call();
+    (void)sink;
+    x87::wait();
+    _exit(0);
+}
+
+// What a trapped invalid operation leaves on handle 2, and nothing else.
+inline constexpr const char* domain_fault_output =
+    "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$";
+
+}  // namespace calc::test
