@@ -18,17 +18,24 @@ volatile int minus_one = -1;
 volatile int least = INT_MIN;
 volatile int quotient = 0;
 
+// The processor's divide instruction with operands the compiler cannot see, so that it
+// really runs (and the undefined-behaviour checker leaves the fault to the processor).
+__attribute__((noinline, no_sanitize("integer-divide-by-zero", "signed-integer-overflow"))) void
+divide(volatile int& dividend, volatile int& divisor) {
+    quotient = dividend / divisor;
+}
+
 TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
     auto divide_by_zero = [] {
         install_sigfpe_entry(sigfpe_entry);
-        quotient = one / zero;
+        divide(one, zero);
     };
     EXPECT_EXIT(divide_by_zero(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
 
     // The quotient that does not fit is the same processor fault.
     auto overflowing_quotient = [] {
         install_sigfpe_entry(sigfpe_entry);
-        quotient = least / minus_one;
+        divide(least, minus_one);
     };
     EXPECT_EXIT(overflowing_quotient(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
 }
