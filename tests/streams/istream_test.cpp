@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input_console.h"
+#include "streams/istream.h"
+#include "streams/ostream.h"
+#include "streams/streambuf.h"
+
+namespace calc {
+namespace {
+
+using test::InputConsole;
+
+// An input console tied to an output stream in memory, with the output's size noted at
+// every read request of the input.
+class TiedConsole : public ::testing::Test {
+protected:
+    void tie(InputConsole& console) {
+        output.output = written;
+        output.output_capacity = sizeof written;
+        memory_device_attach(output);
+        streambuf_create_on(out_buf, output.device, out_block);
+        out.buf = &out_buf;
+        source = &console.memory;
+        watched = Device{this, watched_read, nullptr, console.memory.device.seek, nullptr};
+        console.buf.handle.device = &watched;
+        console.in.tie = &out;
+    }
+
+    void pending(const char* text) { streambuf_put_run(out_buf, text, std::char_traits<char>::length(text)); }
+
+    std::string output_text() const { return std::string(written, output.output_size); }
+
+    static long watched_read(void* context, char* into, std::size_t n) {
+        TiedConsole& self = *static_cast<TiedConsole*>(context);
+        self.output_at_read.push_back(self.output.output_size);
+        return self.source->device.read(self.source, into, n);
+    }
+
+    MemoryDevice output;
+    char written[256] = {};
+    char out_block[block_size] = {};
+    StreamBuf out_buf;
+    OutputStream out;
+    MemoryDevice* source = nullptr;
+    Device watched{};
+    std::vector<std::size_t> output_at_read;
+};
+
+TEST_F(TiedConsole, PrefixFlushesTheTieBeforeWaiting) {
+    InputConsole console({"7\n"});
+    tie(console);
+    pending("A? ");
+    char c = 0;
+    read_char(console.in, c);
+    EXPECT_EQ(c, '7');
+    EXPECT_EQ(output_text(), "A? ");
+    EXPECT_EQ(output_at_read, std::vector<std::size_t>{3}) << "the prompt is out before the read";
+}
+
+TEST_F(TiedConsole, NotGoodStreamReadsNothingAndDoesNotFlush) {
+    InputConsole console({"7\n"});
+    tie(console);
+    pending("B? ");
+    set_flags(console.in.state, eof_flag);  // end-of-file alone is enough
+    char c = 'k';
+    double d = 2.5;
+    read_char(console.in, c);
+    read_real(console.in, d);
+    EXPECT_EQ(c, 'k');
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(read_state(console.in.state), unsigned{eof_flag});
+    EXPECT_EQ(console.memory.read_calls, 0u);
+    EXPECT_EQ(output.write_calls, 0u);
+}
+
+TEST_F(TiedConsole, BlankLinesBeforeANumberAreSkipped) {
+    InputConsole console({"\n", "  \t\n", "\v\f 7\n"});
+    tie(console);
+    pending("X? ");
+    double d = 0;
+    read_real(console.in, d);
+    EXPECT_EQ(d, 7.0);
+    EXPECT_EQ(console.memory.read_calls, 3u);
+    EXPECT_EQ(output_text(), "X? ") << "nothing written between the lines";
+    EXPECT_TRUE(good(console.in.state));
+}
+
+TEST(InputStream, LineOfTwoNumbersServesTwoReads) {
+    InputConsole console({"12 34\n", "56\n"});
+    double a = 0, b = 0, c = 0;
+    read_real(read_real(console.in, a), b);
+    EXPECT_EQ(a, 12.0);
+    EXPECT_EQ(b, 34.0);
+    EXPECT_EQ(console.memory.read_calls, 1u) << "the second read does not wait";
+    read_real(console.in, c);
+    EXPECT_EQ(c, 56.0);
+    EXPECT_EQ(console.memory.read_calls, 2u);
+}
+
+TEST(InputStream, EndOfInputWhileSkippingSetsEndOfFile) {
+    InputConsole console({" \n", "\t"});
+    char c = 'k';
+    read_char(console.in, c);
+    EXPECT_EQ(c, 'k');
+    EXPECT_EQ(read_state(console.in.state), unsigned{eof_flag});
+}
+
+TEST(InputStream, ReadErrorCountsAsEndOfInput) {
+    InputConsole console({"7\n"});
+    console.memory.read_error = true;
+    char* next = console.buf.get_next;
+    char* end = console.buf.get_end;
+    char c = 'k';
+    read_char(console.in, c);
+    EXPECT_EQ(c, 'k');
+    EXPECT_EQ(read_state(console.in.state), unsigned{eof_flag});
+    EXPECT_EQ(console.buf.get_next, next);
+    EXPECT_EQ(console.buf.get_end, end);
+}
+
+// A complex read that meets the end of input: its NUL target goes back in front of the
+// read position, which clears end-of-file; the real read then fails on the NUL without
+// taking it, and the stream stays failed.
+TEST(InputStream, NulPutBackAtTheEndOfInput) {
+    InputConsole console({});
+    char c = '\0';
+    read_char(console.in, c);
+    ASSERT_EQ(read_state(console.in.state), unsigned{eof_flag});
+    put_back(console.in, c);
+    EXPECT_EQ(read_state(console.in.state), 0u) << "end-of-file cleared";
+    double d = 2.5;
+    read_real(console.in, d);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(read_state(console.in.state), unsigned{fail_flag});
+    char after = 'k';
+    read_char(console.in, after);
+    EXPECT_EQ(after, 'k');
+    EXPECT_EQ(console.unread(), std::string(1, '\0'));
+}
+
+TEST(InputStream, PutBackOfAnotherCharacterIsReadNext) {
+    InputConsole console({"ab\n"});
+    char c = 0;
+    read_char(console.in, c);
+    put_back(console.in, 'z');
+    read_char(console.in, c);
+    EXPECT_EQ(c, 'z');
+    read_char(console.in, c);
+    EXPECT_EQ(c, 'b');
+}
+
+// After a refill there is room for 4 characters plus one for each taken, with a block
+// and without one alike; the next one fails and is dropped.
+TEST(InputStream, PutBackRoomThenFail) {
+    for (bool with_block : {true, false}) {
+        InputConsole console({"ab\n"}, with_block);
+        char c = 0;
+        read_char(console.in, c);
+        for (char back : {'x', 'y', 'z', 'w', 'v'}) put_back(console.in, back);
+        EXPECT_TRUE(good(console.in.state)) << with_block;
+        put_back(console.in, 'u');
+        EXPECT_EQ(read_state(console.in.state), unsigned{fail_flag}) << with_block;
+        put_back(console.in, 't');  // failed: nothing happens at all
+        EXPECT_EQ(console.unread(), "vwzyxb\n") << with_block;
+    }
+}
+
+TEST(InputStream, WithoutABlockReadsOneByteAtATime) {
+    InputConsole console({"12 34\n"}, false);
+    double a = 0, b = 0;
+    read_real(console.in, a);
+    EXPECT_EQ(a, 12.0);
+    EXPECT_EQ(console.memory.read_calls, 3u) << "1, 2 and the blank that ends the number";
+    read_real(console.in, b);
+    EXPECT_EQ(b, 34.0);
+    EXPECT_EQ(console.unread(), "\n");
+}
+
+TEST(InputStream, ByteTwentySixEndsTheInputForGood) {
+    InputConsole console({"12\x1a" "34\n", "56\n"});
+    double a = 0, b = 0;
+    read_real(console.in, a);
+    EXPECT_EQ(a, 12.0);
+    EXPECT_TRUE(good(console.in.state)) << "the number ended at the end of input";
+    read_real(console.in, b);
+    EXPECT_EQ(b, 0.0);
+    EXPECT_EQ(read_state(console.in.state), unsigned{eof_flag});
+    EXPECT_EQ(console.memory.seek_total, -4);
+    EXPECT_EQ(console.memory.read_calls, 1u);
+}
+
+}  // namespace
+}  // namespace calc
