@@ -101,8 +101,7 @@ void final_exit(int status) {
 void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*)) {
     struct sigaction action {};
     action.sa_sigaction = entry;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
     replace_action(saved_sigfpe, action);
 }
 
@@ -117,7 +116,6 @@ void restore_sigfpe_action() {
 void ignore_broken_pipe() {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
-    sigemptyset(&action.sa_mask);
     replace_action(saved_sigpipe, action);
 }
 
