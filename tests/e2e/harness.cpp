@@ -189,26 +189,26 @@ std::string ending(const Result& r) {
     return exited(r.status);
 }
 
-Child::Child(const Setup& setup) {
+Child::Child(const Launch& launch) {
     ignore_sigpipe_here();
     Plumbing p;
     int slave = -1;
-    p.source[0] = source_for(setup.in, 0, p, slave);
-    p.source[1] = source_for(setup.out, 1, p, slave);
-    p.source[2] = source_for(setup.err, 2, p, slave);
+    p.source[0] = source_for(launch.in, 0, p, slave);
+    p.source[1] = source_for(launch.out, 1, p, slave);
+    p.source[2] = source_for(launch.err, 2, p, slave);
     master_ = p.master;
     input_ = p.input;
     out_capture_ = p.out_capture;
     err_capture_ = p.err_capture;
-    out_is_terminal_ = setup.out.kind == Handle::Kind::terminal;
+    out_is_terminal_ = launch.out.kind == Handle::Kind::terminal;
 
     std::vector<std::string> words{COMPLEXCALC_PATH};
-    words.insert(words.end(), setup.args.begin(), setup.args.end());
+    words.insert(words.end(), launch.args.begin(), launch.args.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    deadline_ = std::chrono::steady_clock::now() + setup.timeout;
+    deadline_ = std::chrono::steady_clock::now() + launch.timeout;
     pid_ = fork();
     if (pid_ < 0) fail("fork");
     if (pid_ == 0) become_program(p.source, argv.data());
@@ -326,19 +326,19 @@ Result Child::finish() {
     return r;
 }
 
-Result run(const Setup& setup) {
-    return Child(setup).finish();
+Result run(const Launch& launch) {
+    return Child(launch).finish();
 }
 
 Result run_file(std::string_view input, std::vector<std::string> args) {
-    Setup s;
+    Launch s;
     s.in = Handle::bytes(input);
     s.args = std::move(args);
     return run(s);
 }
 
 Result run_terminal(std::string_view input, std::vector<std::string> args) {
-    Setup s;
+    Launch s;
     s.in = Handle::bytes(input);
     s.out = Handle::terminal();
     s.err = Handle::terminal();
@@ -347,7 +347,7 @@ Result run_terminal(std::string_view input, std::vector<std::string> args) {
 }
 
 Result run_with_stdout(std::string_view input, Handle out) {
-    Setup s;
+    Launch s;
     s.in = Handle::bytes(input);
     s.out = std::move(out);
     return run(s);

@@ -42,7 +42,7 @@ struct Handle {
     static Handle pipe_in();
 };
 
-struct Setup {
+struct Launch {
     Handle in = Handle::bytes("");
     Handle out = Handle::capture();
     Handle err = Handle::capture();
@@ -69,7 +69,7 @@ std::string killed_by(int signal);
 // One started program. The destructor kills and reaps a program still running.
 class Child {
   public:
-    explicit Child(const Setup& setup);
+    explicit Child(const Launch& launch);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -107,7 +107,7 @@ class Child {
     bool out_is_terminal_ = false;
 };
 
-Result run(const Setup& setup);
+Result run(const Launch& launch);
 
 // File mode: stdin these bytes, stdout and stderr separate files.
 Result run_file(std::string_view input, std::vector<std::string> args = {});
