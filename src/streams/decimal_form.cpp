@@ -30,7 +30,9 @@ int estimated_exponent(int k) {
 
 }  // namespace
 
-long double rounding_term(int k) { return (long double)rounding_terms[k]; }
+long double rounding_term(int k) {
+    return (long double)rounding_terms[k];
+}
 
 long double power_of_ten(int count) {
     long double result = 1.0L;

@@ -14,11 +14,11 @@
 namespace calc {
 
 struct DecimalForm {
-    std::int16_t exponent = 0;  // decimal exponent of the first digit of the mantissa
-    long double mantissa = 0;   // normally from 1 up to but not including 10 (or 20)
-    bool negative = false;      // the value was below zero
-    bool zero = false;          // the value compared equal to zero (either sign)
-    bool show_point = false;    // keep trailing zeros and a bare point
+    std::int16_t exponent = 0;   // decimal exponent of the first digit of the mantissa
+    long double mantissa = 0;    // normally from 1 up to but not including 10 (or 20)
+    bool negative = false;       // the value was below zero
+    bool zero = false;           // the value compared equal to zero (either sign)
+    bool show_point = false;     // keep trailing zeros and a bare point
     std::int16_t precision = 6;  // digits after the decimal point
     char exponent_letter = 'e';
 };

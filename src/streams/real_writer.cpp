@@ -1,4 +1,3 @@
-#include "fault/x87.h"
 #include "streams/decimal_form.h"
 #include "streams/ostream.h"
 
@@ -96,12 +95,12 @@ OutputStream& write_real(OutputStream& s, long double x) {
     DecimalForm form = real_body(x, s.format, text);
     const char* prefix = sign_prefix(form, s.format.flags);
     std::size_t prefix_length = prefix[0] != '\0' ? 1 : 0;
-    // Any exception still pending from the conversion must end the run before output.
-    x87::wait();
     write_field(s, text.chars, text.length, prefix, prefix_length);
     return s;
 }
 
-OutputStream& write_double(OutputStream& s, double x) { return write_real(s, (long double)x); }
+OutputStream& write_double(OutputStream& s, double x) {
+    return write_real(s, (long double)x);
+}
 
 }  // namespace calc
