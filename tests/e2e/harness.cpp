@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -284,10 +285,16 @@ std::string Child::stdout_now() {
 }
 
 std::string Child::wait_for_output(std::size_t size) {
+    return wait_for_output(size, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     deadline_ - std::chrono::steady_clock::now()));
+}
+
+std::string Child::wait_for_output(std::size_t size, std::chrono::milliseconds at_most) {
+    const auto until = std::min(deadline_, std::chrono::steady_clock::now() + at_most);
     for (;;) {
         pump_terminal(2);
         std::string now = stdout_now();
-        if (now.size() >= size || reaped_ || std::chrono::steady_clock::now() > deadline_) {
+        if (now.size() >= size || reaped_ || std::chrono::steady_clock::now() > until) {
             return now;
         }
         if (reap(false)) {

@@ -81,8 +81,12 @@ class Child {
     void close_input();
 
     // Waits until stdout (capture or terminal) holds at least `size` bytes, the program
-    // ends, or the deadline passes; answers what stdout holds then.
+    // ends, or the run's deadline passes; answers what stdout holds then.
     std::string wait_for_output(std::size_t size);
+
+    // The same, giving up after `at_most`: for checking that nothing more comes while the
+    // program waits for input.
+    std::string wait_for_output(std::size_t size, std::chrono::milliseconds at_most);
 
     // Closes the stdin pipe, waits for the end (killing the program at the deadline) and
     // collects everything.
