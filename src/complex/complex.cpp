@@ -12,7 +12,9 @@ namespace {
 
 // Widening by a load that waits: it is ordered with the stores, so a part's arithmetic
 // never moves ahead of the previous part's rounding.
-long double widen(double d) { return x87::load_double(d); }
+long double widen(double d) {
+    return x87::load_double(d);
+}
 
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 
@@ -25,7 +27,9 @@ double negate_bits(double d) {
 
 Complex complex_zero;
 
-void prepare_complex_zero() { complex_zero = Complex{0.0, 0.0}; }
+void prepare_complex_zero() {
+    complex_zero = Complex{0.0, 0.0};
+}
 
 Complex operator+(const Complex& a, const Complex& b) {
     Complex r;
@@ -91,7 +95,9 @@ bool operator==(const Complex& a, const Complex& b) {
     return x87::equal_signalling(widen(a.im), widen(b.im));
 }
 
-Complex conj(const Complex& z) { return Complex{z.re, negate_bits(z.im)}; }
+Complex conj(const Complex& z) {
+    return Complex{z.re, negate_bits(z.im)};
+}
 
 long double norm(const Complex& z) {
     long double re = widen(z.re);
@@ -101,6 +107,8 @@ long double norm(const Complex& z) {
 
 // The extended exponent range holds the sum of squares of any doubles, so no scaling and no
 // real square root with its error reports are needed.
-long double abs(const Complex& z) { return x87::square_root(norm(z)); }
+long double abs(const Complex& z) {
+    return x87::square_root(norm(z));
+}
 
 }  // namespace calc

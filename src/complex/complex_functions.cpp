@@ -1,13 +1,15 @@
 // The polar-form functions: angle, polar construction, exponential, logarithm, power and
 // square root. The order of the real-function calls below is the order in which their error
 // reports appear, so each step stands where it does on purpose.
-#include "fault/mathfn.h"
 #include "complex/complex.h"
+#include "fault/mathfn.h"
 
 namespace calc {
 namespace {
 
-long double widen(double d) { return x87::load_double(d); }
+long double widen(double d) {
+    return x87::load_double(d);
+}
 
 // The angle is halved by a single-precision constant.
 constexpr float two = 2.0f;
@@ -43,8 +45,7 @@ Complex log(const Complex& z) {
 // A zero base with an exponent whose real part is strictly positive is zero; every other base,
 // a zero one included, goes through the logarithm (log(0) reports and goes on with its value).
 Complex pow(const Complex& a, const Complex& b) {
-    if (a == complex_zero &&
-        x87::compare_signalling(0.0L, widen(b.re)) == x87::Order::less)
+    if (a == complex_zero && x87::compare_signalling(0.0L, widen(b.re)) == x87::Order::less)
         return complex_zero;
     Complex l = log(a);
     Complex p = b * l;

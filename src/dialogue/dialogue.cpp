@@ -34,7 +34,9 @@ void read_value(const char* prompt, Complex& target) {
 
 }  // namespace
 
-Complex square(Complex x) { return x * x; }
+Complex square(Complex x) {
+    return x * x;
+}
 
 void run_dialogue() {
     Complex a = unread;

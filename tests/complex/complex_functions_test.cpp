@@ -21,7 +21,7 @@ const double quiet_nan = std::numeric_limits<double>::quiet_NaN();
 
 // Each test starts from the prepared zero value and an error stream captured in memory.
 class ComplexFunctions : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         prepare_complex_zero();
         x87::clear_exceptions();
@@ -36,17 +36,14 @@ TEST_F(ComplexFunctions, ArgOfZerosAndOfTheNegativeRealAxis) {
         long double want;
     } const cases[] = {
         // Equal to the zero value, so +0 without atan2 (which would call (0, 0) a domain error).
-        {"(0,-0)", {0, -0.0}, 0.0L},
-        {"(-0,-0)", {-0.0, -0.0}, 0.0L},
-        {"(-1,0)", {-1, 0.0}, x87::pi()},
-        {"(-1,-0)", {-1, -0.0}, -x87::pi()},
+        {"(0,-0)", {0, -0.0}, 0.0L},      {"(-0,-0)", {-0.0, -0.0}, 0.0L},
+        {"(-1,0)", {-1, 0.0}, x87::pi()}, {"(-1,-0)", {-1, -0.0}, -x87::pi()},
         {"(0,1)", {0, 1}, x87::pi() / 2},
     };
     for (const auto& c : cases) {
         long double got = arg(c.z);
         EXPECT_EQ(got, c.want) << c.what;
-        EXPECT_EQ(std::signbit(got), std::signbit(c.want))
-            << c.what;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.want)) << c.what;
     }
     EXPECT_EQ(x87::status_word() & 0x01, 0) << "no invalid operation";
     EXPECT_EQ(errors.text(), "");
@@ -69,7 +66,10 @@ TEST_F(ComplexFunctions, PowerOfAZeroBase) {
         {"(0,0)^(0,0)", {0, 0}, {0, 0}, {1, 0.0}, "log: SING error\r\n"},
         // -M times -1 is M, and exp(M) overflows in its turn; the product's real part is
         // (-1)(-M) - 0*0, its imaginary part 0*(-M) + (-1)*0 = -0.
-        {"(0,0)^(-1,0)", {0, 0}, {-1, 0}, {max_double, -0.0},
+        {"(0,0)^(-1,0)",
+         {0, 0},
+         {-1, 0},
+         {max_double, -0.0},
          "log: SING error\r\nexp: OVERFLOW error\r\n"},
     };
     for (const PowerCase& c : cases) {
@@ -141,26 +141,41 @@ TEST_F(ComplexFunctions, LogAndExp) {
     EXPECT_NEAR(e.re, 2.718281828459045, 1e-15);
 }
 
+Complex sink;
+
+Complex arg_of(const Complex& z) {
+    return Complex{to_double(arg(z)), 0};
+}
+Complex sqrt_of(const Complex& z) {
+    return sqrt(z);
+}
+Complex zero_to(const Complex& z) {
+    return pow(Complex{0, 0}, z);
+}
+Complex one_to(const Complex& z) {
+    return pow(Complex{1, 0}, z);
+}
+
 struct TrapCase {
     const char* what;
-    void (*op)();
+    Complex (*op)(const Complex&);
+    Complex z;
     int want;
 };
-
-Complex sink;
 
 TEST(ComplexFunctionTraps, ZeroTestsCompareSignalling) {
     using namespace testing;
     const TrapCase cases[] = {
-        {"arg of (NaN, 0)", [] { sink.re = to_double(arg(Complex{quiet_nan, 0})); }, invalid},
-        {"sqrt of (0, NaN)", [] { sink = sqrt(Complex{0, quiet_nan}); }, invalid},
-        // The base is zero, so its exponent's real part is compared with 0.
-        {"(0,0)^(NaN,0)", [] { sink = pow(Complex{0, 0}, Complex{quiet_nan, 0}); }, invalid},
-        // log(M*sqrt(2)) is fine, but exp(1e300) would overflow only as a report.
-        {"(1,0)^(1,0)", [] { sink = pow(Complex{1, 0}, Complex{1, 0}); }, no_trap},
-        {"sqrt of (0,0)", [] { sink = sqrt(Complex{0, 0}); }, no_trap},
+        {"arg of (NaN, 0)", arg_of, {quiet_nan, 0}, invalid},
+        {"sqrt of (0, NaN)", sqrt_of, {0, quiet_nan}, invalid},
+        {"sqrt of (0, 0)", sqrt_of, {0, 0}, no_trap},
+        // The base is zero, so the exponent's real part is compared with 0.
+        {"(0,0)^(NaN,0)", zero_to, {quiet_nan, 0}, invalid},
+        {"(0,0)^(1,0)", zero_to, {1, 0}, no_trap},
+        {"(1,0)^(1,0)", one_to, {1, 0}, no_trap},
     };
-    for (const TrapCase& c : cases) EXPECT_EQ(first_trap(c.op), c.want) << c.what;
+    for (const TrapCase& c : cases)
+        EXPECT_EQ(first_trap([&c] { sink = c.op(c.z); }), c.want) << c.what;
 }
 
 }  // namespace

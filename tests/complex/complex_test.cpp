@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -96,44 +97,64 @@ TEST(ComplexZero, IsPositiveZeroInBothParts) {
 
 Complex sink;
 
+// The operations as functions of two operands, for the table below.
+Complex add(const Complex& a, const Complex& b) {
+    return a + b;
+}
+Complex subtract(const Complex& a, const Complex& b) {
+    return a - b;
+}
+Complex divide(const Complex& a, const Complex& b) {
+    return a / b;
+}
+Complex by_real(const Complex& a, const Complex& b) {
+    return a / b.re;
+}
+Complex real_by(const Complex& a, const Complex& b) {
+    return a.re / b;
+}
+Complex equal(const Complex& a, const Complex& b) {
+    return Complex{a == b ? 1.0 : 0.0, 0};
+}
+Complex conj_of(const Complex& a, const Complex&) {
+    return conj(a);
+}
+Complex rounded_abs(const Complex& a, const Complex&) {
+    return {to_double(abs(a)), 0};
+}
+
 struct TrapCase {
     const char* what;
-    void (*op)();
+    Complex (*op)(const Complex&, const Complex&);
+    Complex a;
+    Complex b;
     int want;
 };
 
 TEST(ComplexArithmetic, RaisesTheExceptionOfTheFirstFailingStep) {
     const TrapCase cases[] = {
         // The real part overflows before the imaginary part meets inf - inf.
-        {"sum: real part first", [] { sink = Complex{1e308, inf} + Complex{1e308, -inf}; },
-         overflow},
-        {"difference: real part first",
-         [] { sink = Complex{1e308, inf} - Complex{-1e308, inf}; }, overflow},
+        {"sum: real part first", add, {1e308, inf}, {1e308, -inf}, overflow},
+        {"difference: real part first", subtract, {1e308, inf}, {-1e308, inf}, overflow},
+        {"sum of maxima", add, {max_double, 0}, {max_double, 0}, overflow},
         // 1/0 for the imaginary part comes before 0/0 for the real part.
-        {"complex by real: imaginary part first", [] { sink = Complex{0, 1} / 0.0; },
-         zero_divide},
+        {"complex by real: imaginary part first", by_real, {0, 1}, {0, 0}, zero_divide},
         // The finite dividend times the conjugate of (0, 0) is zero, and 0/0 is invalid.
-        {"quotient by zero", [] { sink = Complex{1, 2} / Complex{0, 0}; }, invalid},
-        {"real by zero", [] { sink = 1.0 / Complex{0, 0}; }, invalid},
+        {"quotient by zero", divide, {1, 2}, {0, 0}, invalid},
+        {"real by zero", real_by, {1, 0}, {0, 0}, invalid},
         // The norm, 2e400, overflows when rounded, before anything is divided.
-        {"norm of a huge divisor", [] { sink = Complex{1, 0} / Complex{1e200, 1e200}; },
-         overflow},
+        {"norm of a huge divisor", divide, {1, 0}, {1e200, 1e200}, overflow},
+        {"real by a huge divisor", real_by, {1, 0}, {1e200, 1e200}, overflow},
         // The norm, 2e-400, rounds to 0: -1e-200 / 0.
-        {"norm of a tiny divisor", [] { sink = Complex{1, 0} / Complex{1e-200, 1e-200}; },
-         zero_divide},
-        {"huge abs is finite", [] { sink = Complex{to_double(abs(Complex{1e200, 1e200})), 0}; },
-         no_trap},
-        {"sum of maxima", [] { sink = Complex{max_double, 0} + Complex{max_double, 0}; },
-         overflow},
-        {"NaN in compared real parts",
-         [] { sink.re = Complex{quiet_nan, 0} == Complex{0, 0} ? 1 : 0; }, invalid},
-        {"NaN in compared imaginary parts",
-         [] { sink.re = Complex{0, quiet_nan} == Complex{0, 0} ? 1 : 0; }, invalid},
-        {"NaN imaginary part left uncompared",
-         [] { sink.re = Complex{1, quiet_nan} == Complex{0, 0} ? 1 : 0; }, no_trap},
-        {"conj of a signalling NaN", [] { sink = conj(Complex{0, signalling_nan}); }, no_trap},
+        {"norm of a tiny divisor", divide, {1, 0}, {1e-200, 1e-200}, zero_divide},
+        {"abs of a huge value is a double", rounded_abs, {1e200, 1e200}, {}, no_trap},
+        {"NaN in compared real parts", equal, {quiet_nan, 0}, {0, 0}, invalid},
+        {"NaN in compared imaginary parts", equal, {0, quiet_nan}, {0, 0}, invalid},
+        {"NaN imaginary part left uncompared", equal, {1, quiet_nan}, {0, 0}, no_trap},
+        {"conj of a signalling NaN", conj_of, {0, signalling_nan}, {}, no_trap},
     };
-    for (const TrapCase& c : cases) EXPECT_EQ(first_trap(c.op), c.want) << c.what;
+    for (const TrapCase& c : cases)
+        EXPECT_EQ(first_trap([&c] { sink = c.op(c.a, c.b); }), c.want) << c.what;
 }
 
 }  // namespace

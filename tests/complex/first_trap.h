@@ -23,7 +23,8 @@ inline void exit_with_trapped_flags(int, siginfo_t*, void* context) {
 
 // Invalid operation, division by zero and overflow unmasked, as in the program: the answer is
 // the unmasked flags pending when the first of them trapped, or no_trap.
-inline int first_trap(void (*op)()) {
+template <typename Operation>
+int first_trap(Operation op) {
     pid_t child = fork();
     if (child == 0) {
         struct sigaction action {};

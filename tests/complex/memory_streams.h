@@ -14,7 +14,9 @@
 
 namespace calc::testing {
 
-inline std::uint64_t bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+inline std::uint64_t bits(double d) {
+    return std::bit_cast<std::uint64_t>(d);
+}
 
 // The memory device keeps a pointer to itself, so none of these may be copied or moved.
 struct Pinned {

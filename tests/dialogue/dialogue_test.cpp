@@ -16,7 +16,7 @@ using testing::bits;
 // standard error on one device, as on a console. Standard output is unit-buffered, like
 // on a console, so the device shows every write in the order the dialogue made it.
 class Dialogue : public ::testing::Test {
-protected:
+  protected:
     void run(const std::string& input) {
         text = input;
         line_count = 0;
