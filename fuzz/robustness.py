@@ -221,26 +221,19 @@ def run_one(program, data, timeout, workdir, index):
 
 
 def peak_rss_kib(program, data, workdir, index):
-    """Runs once more under wait4 for the child's own peak resident size."""
+    """Runs once more under /usr/bin/time for the child's own peak resident size (a child
+    started straight from this interpreter would count the interpreter's memory too)."""
     inp = os.path.join(workdir, "m%d" % index)
     with open(inp, "wb") as f:
         f.write(data)
-    pid = os.fork()
-    if pid == 0:
-        fd = os.open(inp, os.O_RDONLY)
-        os.dup2(fd, 0)
-        null = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(null, 2)
-        out = os.open(inp + ".out", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-        os.dup2(out, 1)
-        try:
-            os.execv(program, [program])
-        finally:
-            os._exit(127)
-    _, _, usage = os.wait4(pid, 0)
-    os.unlink(inp)
-    os.unlink(inp + ".out")
-    return usage.ru_maxrss
+    with open(inp, "rb") as fin, open(inp + ".out", "wb") as fout:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", inp + ".rss", program],
+                       stdin=fin, stdout=fout, stderr=subprocess.DEVNULL)
+    with open(inp + ".rss") as f:
+        rss = int(f.read().split()[-1])
+    for suffix in ("", ".out", ".rss"):
+        os.unlink(inp + suffix)
+    return rss
 
 
 def main():
@@ -267,10 +260,12 @@ def main():
                     failures.append((futures[fut], problem))
 
         # Peak memory: the empty input against the largest inputs of the run.
-        by_size = sorted(range(len(inputs)), key=lambda i: -len(inputs[i]))
-        sample = by_size[:args.memory_samples]
-        base = peak_rss_kib(args.program, b"", workdir, -1)
-        worst = max((peak_rss_kib(args.program, inputs[i], workdir, i), i) for i in sample)
+        base, worst, sample = 0, (0, -1), []
+        if os.access("/usr/bin/time", os.X_OK):
+            sample = sorted(range(len(inputs)), key=lambda i: -len(inputs[i]))
+            sample = sample[:args.memory_samples]
+            base = peak_rss_kib(args.program, b"", workdir, -1)
+            worst = max((peak_rss_kib(args.program, inputs[i], workdir, i), i) for i in sample)
         if worst[0] > base + args.memory_margin_kib:
             failures.append((worst[1], "peak RSS %d KiB against %d KiB for empty input"
                              % (worst[0], base)))
