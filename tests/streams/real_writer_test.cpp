@@ -109,13 +109,16 @@ const RealCase extended_cases[] = {
     {5e-324, "4.940656e-324"},
     // 10^299 rounded to double moves the product past the halfway point: "1.000001e-299".
     {0x1.ac9a8946d5e55p-994, "1e-299"},
-    // The division by 10^7 rounded to double lands on 9.9999995 exactly: "9.999999e+07".
+    // The quotient by 10^7 rounded to double is 9.9999994999999995, too low for the rounding
+    // term to carry: "9.999999e+07".
     {99999995.0, "1e+08"},
     // The multiplication by 10^294 rounded to double: "7.172835e-295".
     {0x1.d519ebe79c0c5p-978, "7.172836e-295"},
-    // The rounding-term addition rounded to double loses T[4]'s shortfall: "0.007812".
+    // Mantissa 7.8125 plus T[3], just above 0.0005: in double the sum becomes
+    // 7.8129999999999997, giving "0.007812".
     {0.0078125, "0.007813"},
-    // The same addition in double reaches 1.007813 exactly: "1.007813".
+    // 1.0078125 plus T[6], just below 5e-7: in double the sum becomes 1.0078130000000001,
+    // giving "1.007813".
     {1.0078125, "1.007812"},
     // Each digit's remainder rounded to double moves the last digit down: "3.469134e-298".
     {0x1.d0a6a3a5347bfp-989, "3.469135e-298"},
@@ -207,8 +210,12 @@ TEST(RealWriter, TextStaysWithinItsArea) {
     EXPECT_EQ(text.substr(0, 7), "2582249");
 }
 
-// A stream straight on handle 2, with every x87 exception masked except invalid operation.
+// A stream straight on handle 2, with every x87 exception masked except invalid operation,
+// and the default action (end of the process) for the trap.
 void write_on_error_handle_trapping_invalid(double x) {
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigaction(SIGFPE, &action, nullptr);
     StreamBuf buf;
     streambuf_create_on(buf, posix_device(2), nullptr);
     OutputStream s;
