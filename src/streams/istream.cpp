@@ -4,7 +4,9 @@
 namespace calc {
 namespace {
 
-bool is_white_space(int c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool is_white_space(int c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
 
 }  // namespace
 

@@ -5,20 +5,23 @@
 // folded in extended precision, the power of ten is built by squaring in double
 // precision, and the quotient or product is rounded twice. Those are the numbers the
 // program has always given, so every step keeps its precision.
+#include "streams/real_reader.h"
+
 #include <cstdint>
 
 #include "fault/error_number.h"
 #include "fault/x87.h"
 #include "streams/istream.h"
-#include "streams/real_reader.h"
 
 namespace calc {
 namespace {
 
-constexpr std::int32_t exponent_cap = 49320;   // exponent digits beyond this are ignored
+constexpr std::int32_t exponent_cap = 49320;  // exponent digits beyond this are ignored
 constexpr std::int64_t scale_limit = 493200;  // the decimal scale stays within +-this
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
 
 // D times 10 plus the digit: the product rounded to extended, then the sum. A digit value
 // beyond the extended range overflows here, and the wait delivers that trap at once.
@@ -73,8 +76,7 @@ long double out_of_range() {
 // The magnitude of D x 10^S.
 long double magnitude(long double digit_value, std::int32_t scale) {
     if (scale > highest_scale && digit_value != 0.0L) return out_of_range();
-    if (scale > highest_scale || scale < lowest_scale)
-        return far_scale_value(digit_value, scale);
+    if (scale > highest_scale || scale < lowest_scale) return far_scale_value(digit_value, scale);
     long double p = power_of_ten(scale < 0 ? -scale : scale);
     if (scale < 0) return digit_value / p;
     if (scale == 0) return digit_value;

@@ -6,7 +6,9 @@ namespace calc {
 namespace {
 
 // The start of the put-back room: the block, or the spare bytes when there is none.
-char* room_start(StreamBuf& buf) { return buf.block != nullptr ? buf.block : buf.spare; }
+char* room_start(StreamBuf& buf) {
+    return buf.block != nullptr ? buf.block : buf.spare;
+}
 
 // Asks the handle for up to a read area's worth of bytes. False at the end of input; an
 // error of the handle counts as the end of input and leaves both positions as they were.

@@ -14,7 +14,7 @@
 namespace calc::test {
 
 class InputConsole {
-public:
+  public:
     // Each string is what one request delivers.
     explicit InputConsole(std::vector<std::string> requests, bool with_block = true) {
         std::size_t end = 0;

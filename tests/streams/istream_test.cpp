@@ -1,10 +1,11 @@
+#include "streams/istream.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "input_console.h"
-#include "streams/istream.h"
 #include "streams/ostream.h"
 #include "streams/streambuf.h"
 
@@ -16,7 +17,7 @@ using test::InputConsole;
 // An input console tied to an output stream in memory, with the output's size noted at
 // every read request of the input.
 class TiedConsole : public ::testing::Test {
-protected:
+  protected:
     void tie(InputConsole& console) {
         output.output = written;
         output.output_capacity = sizeof written;
@@ -29,7 +30,9 @@ protected:
         console.in.tie = &out;
     }
 
-    void pending(const char* text) { streambuf_put_run(out_buf, text, std::char_traits<char>::length(text)); }
+    void pending(const char* text) {
+        streambuf_put_run(out_buf, text, std::char_traits<char>::length(text));
+    }
 
     std::string output_text() const { return std::string(written, output.output_size); }
 
@@ -180,7 +183,7 @@ TEST(InputStream, WithoutABlockReadsOneByteAtATime) {
 }
 
 TEST(InputStream, ByteTwentySixEndsTheInputForGood) {
-    InputConsole console({"12\x1a" "34\n", "56\n"});
+    InputConsole console({"12\03234\n", "56\n"});  // \032 is byte 26
     double a = 0, b = 0;
     read_real(console.in, a);
     EXPECT_EQ(a, 12.0);

@@ -54,6 +54,7 @@ struct TranslationCase {
     bool end_mark;
 };
 
+// \032 is byte 26.
 const TranslationCase translation_cases[] = {
     // The console's line end becomes a single line feed.
     {"pair in one request", {"12\r\n"}, 512, {"12\n"}, 0, false},
@@ -69,14 +70,14 @@ const TranslationCase translation_cases[] = {
     {"one-byte request of a carriage return", {"\r\n"}, 1, {"\n"}, 0, false},
     // Byte 26 mid-line: what came before it is delivered, the four bytes from it to the
     // end of the request go back to the handle, and the next line is never read.
-    {"byte 26 mid-line", {"12\x1a" "34\n", "56\n"}, 512, {"12"}, -4, true},
+    {"byte 26 mid-line", {"12\03234\n", "56\n"}, 512, {"12"}, -4, true},
     // Byte 26 first: nothing to deliver, and no retry.
     {"byte 26 first", {"\x1a\n", "7\n"}, 512, {}, -2, true},
     // A carriage return just before byte 26 is dropped as usual.
     {"carriage return before byte 26", {"7\r\x1a"}, 512, {"7"}, -1, true},
     // The byte fetched for a split carriage return is delivered whatever its value: a 26
     // there is data, not the end of the input ...
-    {"byte 26 fetched for a split pair", {"7\r", "\x1a" "8"}, 512, {"7\x1a", "8"}, 0, false},
+    {"byte 26 fetched for a split pair", {"7\r", "\0328"}, 512, {"7\x1a", "8"}, 0, false},
     // ... and a second carriage return there is delivered too.
     {"carriage return fetched for a split pair", {"7\r", "\r\n"}, 512, {"7\r", "\n"}, 0, false},
 };
