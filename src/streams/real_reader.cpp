@@ -60,9 +60,11 @@ double power_of_ten(std::int32_t n) {
     double p = 1.0;
     double q = 10.0;
     while (n > 0) {
-        if ((n & 1) != 0) p = x87::round_to_double(static_cast<long double>(p) * q);
+        if ((n & 1) != 0)
+            p = x87::round_to_double(static_cast<long double>(p) * static_cast<long double>(q));
         n /= 2;
-        if (n > 0) q = x87::round_to_double(static_cast<long double>(q) * q);
+        if (n > 0)
+            q = x87::round_to_double(static_cast<long double>(q) * static_cast<long double>(q));
     }
     return p;
 }
@@ -77,7 +79,7 @@ long double out_of_range() {
 long double magnitude(long double digit_value, std::int32_t scale) {
     if (scale > highest_scale && digit_value != 0.0L) return out_of_range();
     if (scale > highest_scale || scale < lowest_scale) return far_scale_value(digit_value, scale);
-    long double p = power_of_ten(scale < 0 ? -scale : scale);
+    long double p = static_cast<long double>(power_of_ten(scale < 0 ? -scale : scale));
     if (scale < 0) return digit_value / p;
     if (scale == 0) return digit_value;
     if (digit_value > 1.0L && largest_double / digit_value < p) return out_of_range();
