@@ -14,7 +14,10 @@ run:
   - no sanitizer report (it would break the stderr rule);
   - peak memory stays flat: no run needs more than the smallest run plus a margin.
 
-Usage: robustness.py PROGRAM [--count N] [--seed S] [--jobs J] [--timeout T]
+With --memcheck every input runs under valgrind memcheck instead, and only its reports
+count (the emulated unit computes in double precision and traps nothing).
+
+Usage: robustness.py PROGRAM [--count N] [--seed S] [--jobs J] [--timeout T] [--memcheck]
 Prints "N passed, N failed" and exits non-zero on any failure.
 """
 
@@ -188,6 +191,16 @@ def mutate(rng, data):
     return data
 
 
+# The dialogues whose paths matter most: every fault, every report, every input shape.
+CURATED = [
+    b"", b"(1,2)\n(3,4)\n(3,4)\n", b"(0,0)\n(2,0)\n(3,0)\n", b"(0,0)\n(-1,0)\n(0,0)\n",
+    b"(1,2)\n(0,0)\n", b"(1,0)\n(1e-200,1e-200)\n", b"(1,0)\n(1e200,1e200)\n",
+    b"1\n1\n(1e200,0)\n", b"(10,0)\n(400,0)\n(-4,0)\n", b"(2,0)\n(0,1e17)\n",
+    b"1,2\n(3,4\n(-4,-0)\n", b"\x1a", b"(1\r\n,2)\r\n5\x1a9\n", b"1" * 5000 + b"\n",
+    b"(1e-400,-0e999)\n(1e309,4.9e-324)\n(.5,5.)\n",
+]
+
+
 def random_input(rng):
     parts = [random_complex(rng) + rng.choice(["\n", "\r\n", " ", "\n\n"]) for _ in range(3)]
     return mutate(rng, "".join(parts).encode("latin-1"))
@@ -195,13 +208,17 @@ def random_input(rng):
 
 # ---- running ----------------------------------------------------------------------------
 
-def run_one(program, data, timeout, workdir, index):
+def run_one(program, data, timeout, workdir, index, memcheck):
     inp = os.path.join(workdir, "in%d" % index)
     out = os.path.join(workdir, "out%d" % index)
+    log = os.path.join(workdir, "vg%d" % index)
     with open(inp, "wb") as f:
         f.write(data)
+    command = [program]
+    if memcheck:
+        command = ["valgrind", "-q", "--error-exitcode=97", "--log-file=" + log, program]
     with open(inp, "rb") as fin, open(out, "wb") as fout:
-        proc = subprocess.Popen([program], stdin=fin, stdout=fout, stderr=subprocess.PIPE)
+        proc = subprocess.Popen(command, stdin=fin, stdout=fout, stderr=subprocess.PIPE)
         try:
             _, err = proc.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -213,6 +230,13 @@ def run_one(program, data, timeout, workdir, index):
     os.unlink(inp)
     os.unlink(out)
     status = proc.returncode
+    if memcheck:
+        # The emulated unit keeps no 80-bit precision and traps nothing, so only memory
+        # errors count here, not the bytes.
+        with open(log) as f:
+            report = f.read()
+        os.unlink(log)
+        return ("memcheck: " + report[:2000] if report or status == 97 else None), 0
     if status not in (0, 1, 3):
         return "exit status %d" % status, 0
     err = err.decode("latin-1")
@@ -245,14 +269,17 @@ def main():
     ap.add_argument("--timeout", type=float, default=20.0)
     ap.add_argument("--memory-samples", type=int, default=40)
     ap.add_argument("--memory-margin-kib", type=int, default=512)
+    ap.add_argument("--memcheck", action="store_true",
+                    help="run each input under valgrind memcheck; check only for its reports")
     args = ap.parse_args()
 
     rng = random.Random(args.seed)
-    inputs = [random_input(rng) for _ in range(args.count)]
+    inputs = CURATED + [random_input(rng) for _ in range(max(0, args.count - len(CURATED)))]
     failures = []
     with tempfile.TemporaryDirectory() as workdir:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            futures = {pool.submit(run_one, args.program, data, args.timeout, workdir, i): i
+            futures = {pool.submit(run_one, args.program, data, args.timeout, workdir, i,
+                                   args.memcheck): i
                        for i, data in enumerate(inputs)}
             for fut in concurrent.futures.as_completed(futures):
                 problem, _ = fut.result()
@@ -261,7 +288,7 @@ def main():
 
         # Peak memory: the empty input against the largest inputs of the run.
         base, worst, sample = 0, (0, -1), []
-        if os.access("/usr/bin/time", os.X_OK):
+        if os.access("/usr/bin/time", os.X_OK) and not args.memcheck:
             sample = sorted(range(len(inputs)), key=lambda i: -len(inputs[i]))
             sample = sample[:args.memory_samples]
             base = peak_rss_kib(args.program, b"", workdir, -1)
@@ -272,9 +299,11 @@ def main():
 
     for index, problem in sorted(failures)[:20]:
         print("input %d: %s\n  input bytes: %r" % (index, problem, inputs[index][:300]))
-    print("peak RSS: %d KiB for empty input, at most %d KiB over the %d largest inputs"
-          % (base, worst[0], len(sample)))
-    print("robustness: %d passed, %d failed" % (args.count - len(failures), len(failures)))
+    if sample:
+        print("peak RSS: %d KiB for empty input, at most %d KiB over the %d largest inputs"
+              % (base, worst[0], len(sample)))
+    name = "memcheck" if args.memcheck else "robustness"
+    print("%s: %d passed, %d failed" % (name, len(inputs) - len(failures), len(failures)))
     return 1 if failures else 0
 
 
