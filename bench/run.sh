@@ -160,16 +160,26 @@ for n in "${names[@]}"; do
     read -r tmed[$n] tsd[$n] < <(wall "$runs" 30 "$tmp/dialogue.in" "$tmp/wall.out" "${path[$n]}")
 done
 
+tree=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+if [ -n "$(git -C "$root" status --porcelain -- src CMakeLists.txt 2>/dev/null)" ]; then
+    tree="$tree with uncommitted changes in src/"
+fi
+echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')," \
+     "Linux $(uname -r), $(ldd --version 2>/dev/null | head -n 1 | sed 's/^ldd //'), gcc $(gcc -dumpfullversion)." \
+     "Program: $(basename "$root") at $tree. Environment: $(env | wc -l) variables" \
+     "(the C library's start-up scans them, so every total Ir grows with their number)."
+echo
 echo "### One run of the dialogue (1,2) (3,4) (3,4), standard output to a file"
 echo
-echo "Ratios are against the C write(2)-only program of the same linkage."
+echo "Ratios are against the C write(2)-only program of the same linkage; \"above C\" is the"
+echo "difference in instructions, which does not depend on the environment."
 echo
-echo "| program | instructions (Ir) | ratio | peak RSS (KiB) | ratio | wall median (µs) | sd (µs) | ratio |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|"
+echo "| program | instructions (Ir) | ratio | above C (Ir) | peak RSS (KiB) | ratio | wall median (µs) | sd (µs) | ratio |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 for n in "${names[@]}"; do
     b=${base[$n]}
     sd=$(us "${tsd[$n]}")
-    echo "| ${label[$n]} | ${ir[$n]} | $(ratio "${ir[$n]}" "${ir[$b]}") | ${rss[$n]} |" \
+    echo "| ${label[$n]} | ${ir[$n]} | $(ratio "${ir[$n]}" "${ir[$b]}") | $((ir[$n] - ir[$b])) | ${rss[$n]} |" \
          "$(ratio "${rss[$n]}" "${rss[$b]}") | $(us "${tmed[$n]}") | $sd |" \
          "$(ratio "${tmed[$n]}" "${tmed[$b]}") |"
 done
@@ -188,12 +198,12 @@ inputs=(blank-lines leading-zeros)
 builds=(complexcalc complexcalc-static)
 for i in "${inputs[@]}"; do
     say "throughput: dd on $i"
-    read -r dd_t[$i] dd_sd[$i] < <(wall 10 2 /dev/null /dev/null "$(command -v dd)" \
+    read -r dd_t[$i] dd_sd[$i] < <(wall 15 2 /dev/null /dev/null "$(command -v dd)" \
         "if=$tmp/$i.in" of=/dev/null bs=512)
     for n in "${builds[@]}"; do
         say "throughput: $n on $i"
         check "${path[$n]}" "$tmp/$i.in"
-        read -r p_t[$n.$i] p_sd[$n.$i] < <(wall 10 2 "$tmp/$i.in" "$tmp/wall.out" "${path[$n]}")
+        read -r p_t[$n.$i] p_sd[$n.$i] < <(wall 15 2 "$tmp/$i.in" "$tmp/wall.out" "${path[$n]}")
         p_rss[$n.$i]=$(peak_rss "${path[$n]}" "$tmp/$i.in" 3)
     done
 done
@@ -259,7 +269,21 @@ if [ "$annotate" = 1 ]; then
         echo
         echo '```'
         callgrind_annotate "${cg[$n]}" 2>/dev/null |
-            awk 'f && NF && !/^-+$/ { print; if (++k == 25) exit } /file:function/ { f = 1 }'
+            awk 'f && NF && !/^-+$/ && k++ < 25 { print } /file:function/ { f = 1 }' | sed 's/ \[[^]]*\]$//'
+        echo '```'
+        echo
+    done
+    say "callgrind on 1 MiB throughput inputs"
+    { head -c 1048576 /dev/zero | tr '\0' '\n'; cat "$tmp/dialogue.in"; } >"$tmp/blank-lines-1.in"
+    { printf '('; head -c 1048576 /dev/zero | tr '\0' '0'; printf '1,2)\n(3,4)\n(3,4)\n'; } >"$tmp/leading-zeros-1.in"
+    for i in "${inputs[@]}"; do
+        instructions "$static_program" "$tmp/$i-1.in" "$tmp/callgrind.$i" >/dev/null
+        echo "### Where the instructions go: ${label[complexcalc-static]}, $i of 1 MiB (Ir per input byte)"
+        echo
+        echo '```'
+        callgrind_annotate "$tmp/callgrind.$i" 2>/dev/null |
+            awk 'f && NF && !/^-+$/ { ir = $1; gsub(",", "", ir); $1 = sprintf("%6.2f", ir / 1048576); if (k++ < 8) print }
+                 /file:function/ { f = 1 }' | sed 's/ \[[^]]*\]$//'
         echo '```'
         echo
     done
