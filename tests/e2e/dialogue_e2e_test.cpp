@@ -61,6 +61,15 @@ const Case cases[] = {
      "(1,2)\n(3,\x1a"
      "4)\n(3,4)\n",
      transcript(ab_lines("(2, 2)", "(0, 2)", "(1, 2)", "(1, 2)", "(1, 2)"), unread_x)},
+    // No words for infinities: "inf" is no number, so A's read fails.
+    {"no_infinity_word", "inf\n(3,4)\n(3,4)\n", transcript(unread_ab, unread_x)},
+    // No blank between a sign and its digits: "- 5" fails with the sign taken.
+    {"blank_after_sign", "- 5\n(3,4)\n(3,4)\n", transcript(unread_ab, unread_x)},
+    // A number that spans the end of the 512-byte read area (600 leading zeros), and 600
+    // blanks before the next one: the buffer refills in the middle of both.
+    {"across_refills",
+     cat({"(", std::string(600, '0'), "1,2)", std::string(600, ' '), "(3,4)\n(3,4)\n"}),
+     transcript(example_ab, example_x)},
     // "(1 2)" is no complex number: A's read fails and nothing after it is read.
     {"missing_comma", "(1 2)\n(3,4)\n(3,4)\n", transcript(unread_ab, unread_x)},
 };

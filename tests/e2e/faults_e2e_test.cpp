@@ -23,6 +23,8 @@ struct Case {
 
 const std::string prompts_ab = cat({prompt_a, prompt_b});
 const std::string zero_base_reports = math_error("log", "SING") + math_error("exp", "OVERFLOW");
+const std::string digits_400 = "1" + std::string(399, '0');
+const std::string largest = "(1.797693e+308, 0)";
 const std::string digits_5000 = "1" + std::string(4999, '0');
 
 const Case cases[] = {
@@ -60,6 +62,16 @@ const Case cases[] = {
      cat({prompts_ab, line(sum, "(410, 0)"), line(difference, "(-390, 0)"),
           line(product, "(4000, 0)"), line(quotient, "(0.025, 0)"), math_error("exp", "OVERFLOW"),
           line(power, "(1.797693e+308, 0)"), prompt_x, example_x}),
+     0},
+    // A = a 400-digit integer: read as the largest double, no fault. Its logarithm
+    // 709.7827... is past exp's bound, so the power reports OVERFLOW and is the largest
+    // double again.
+    {"largest_base", "(" + digits_400 + ",0)\n(1,0)\n(3,4)\n",
+     transcript(ab_lines(largest, largest, largest, largest, largest), example_x),
+     math_error("exp", "OVERFLOW"),
+     cat({prompts_ab, line(sum, largest), line(difference, largest), line(product, largest),
+          line(quotient, largest), math_error("exp", "OVERFLOW"), line(power, largest), prompt_x,
+          example_x}),
      0},
     // A = (2, 0), B = (0, 1e17): the power calls sin(about 6.93e16), beyond 2^53; its NaN
     // result traps as an invalid operation before the power's label.
