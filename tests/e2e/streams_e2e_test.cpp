@@ -71,6 +71,22 @@ TEST(Conversation, InputArrivesInPieces) {
     EXPECT_EQ(ending(r), exited(0));
 }
 
+// An input that never ends keeps the program waiting behind A's prompt, and the
+// harness turns that wait into a killed run at the deadline.
+TEST(Conversation, WaitsForInputThatNeverComes) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    Launch launch;
+    launch.in = Handle::descriptor(ends[0]);
+    launch.out = Handle::terminal();
+    launch.timeout = std::chrono::milliseconds(300);
+    Result r = run(launch);
+    close(ends[0]);
+    close(ends[1]);
+    EXPECT_TRUE(r.timed_out);
+    EXPECT_EQ(r.out, prompt_a);
+}
+
 // stdout somewhere other than a file or a terminal.
 enum class Target { dev_null, dev_full, closed, broken_pipe, read_only };
 
@@ -132,6 +148,44 @@ TEST_P(Stdout, EndsAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, Stdout, testing::ValuesIn(stdout_cases),
                          [](const testing::TestParamInfo<StdoutCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// stderr that cannot take the reports: they are lost, and nothing else changes.
+struct StderrCase {
+    const char* name;
+    Handle err;
+    std::string input;
+    std::string out;  // stdout on a disk file
+    std::string ending;
+};
+
+const StderrCase stderr_cases[] = {
+    // A trapped exception with stderr closed: the same abnormal end, status 3.
+    {"closed_fault", Handle::closed(), "(1,2)\n(0,0)\n", cat({prompt_a, prompt_b}), exited(3)},
+    // Math error reports to a full device: the run goes on and ends normally.
+    {"full_math_errors", Handle::path("/dev/full", O_WRONLY), "(0,0)\n(-1,0)\n(3,4)\n",
+     transcript(ab_lines("(-1, 0)", "(1, 0)", "(0, 0)", "(0, 0)", "(1.797693e+308, 0)"), example_x),
+     exited(0)},
+    // A trapped exception reported to a full device: status 3 all the same.
+    {"full_fault", Handle::path("/dev/full", O_WRONLY), "(1,0)\n(1e200,1e200)\n",
+     cat({prompt_a, prompt_b}), exited(3)},
+};
+
+class Stderr : public testing::TestWithParam<StderrCase> {};
+
+TEST_P(Stderr, LosesOnlyTheReports) {
+    const StderrCase& c = GetParam();
+    Launch launch;
+    launch.in = Handle::bytes(c.input);
+    launch.err = c.err;
+    Result r = run(launch);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(ending(r), c.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Stderr, testing::ValuesIn(stderr_cases),
+                         [](const testing::TestParamInfo<StderrCase>& info) {
                              return std::string(info.param.name);
                          });
 
