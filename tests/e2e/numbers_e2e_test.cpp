@@ -50,6 +50,11 @@ const Case cases[] = {
     {"largest", digits_400, "1.7976931348623157e308", "1.797693e+308", "1.797693e+308"},
     // Just below 10^-264 the decimal estimate is two too high: the mantissa stays below 1.
     {"estimate_two_too_high", "9.995e-265", "1e-306", "0.9995e-264", "1e-306"},
+    // Scales of -307 and below: any value close to the decimal is written like this; the
+    // smallest normal and the smallest subnormal double come out of the writer exactly.
+    {"below_the_scale", "5e-324", "2.2250738585072014e-308", "4.940656e-324", "2.225074e-308"},
+    // Far below the double range, and zero digits with a huge scale: zeros, no fault.
+    {"zero_far_out", "1e-400", "0e999", "0", "0"},
 };
 
 class Numbers : public testing::TestWithParam<Case> {};
