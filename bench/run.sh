@@ -10,7 +10,8 @@
 # (tests off), so that it never touches another build directory.
 #
 # 1. One run of the dialogue (1,2) (3,4) (3,4), standard output to a file: instructions
-#    (callgrind, total Ir), peak RSS (/usr/bin/time -v, median of several runs) and wall
+#    (callgrind, total Ir), peak RSS (/usr/bin/time -v, address-space randomisation off,
+#    median of several runs) and wall
 #    time (repeated runs, see below), against a C program that only write(2)s
 #    the same bytes and a C++ program that does the dialogue with std::complex and
 #    iostreams, each compiled here dynamically and statically.
@@ -109,10 +110,15 @@ instructions() {  # instructions PROGRAM INPUT OUT -> total Ir of the whole proc
     awk '/^(summary|totals):/ { print $2; exit }' "$out"
 }
 
+# Peak RSS moves by up to 200 KiB from run to run with the random placement of the
+# mappings; with address-space randomisation off (setarch -R) it is the same in every run.
+norandom=()
+setarch -R true 2>/dev/null && norandom=(setarch -R)
+
 peak_rss() {  # peak_rss PROGRAM INPUT [RUNS] -> median peak RSS in KiB
     local n=${3:-9} i
     for ((i = 0; i < n; i++)); do
-        /usr/bin/time -v -o "$tmp/time.txt" "$1" <"$2" >"$tmp/rss.out" 2>/dev/null || true
+        "${norandom[@]}" /usr/bin/time -v -o "$tmp/time.txt" "$1" <"$2" >"$tmp/rss.out" 2>/dev/null || true
         awk -F': ' '/Maximum resident set size/ { print $2 }' "$tmp/time.txt"
     done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
@@ -167,7 +173,8 @@ fi
 echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')," \
      "Linux $(uname -r), $(ldd --version 2>/dev/null | head -n 1 | sed 's/^ldd //'), gcc $(gcc -dumpfullversion)." \
      "Program: $(basename "$root") at $tree. Environment: $(env | wc -l) variables" \
-     "(the C library's start-up scans them, so every total Ir grows with their number)."
+     "(the C library's start-up scans them, so every total Ir grows with their number)." \
+     "Peak RSS with address-space randomisation $([ ${#norandom[@]} -gt 0 ] && echo off || echo on)."
 echo
 echo "### One run of the dialogue (1,2) (3,4) (3,4), standard output to a file"
 echo
@@ -204,7 +211,7 @@ for i in "${inputs[@]}"; do
         say "throughput: $n on $i"
         check "${path[$n]}" "$tmp/$i.in"
         read -r p_t[$n.$i] p_sd[$n.$i] < <(wall 15 2 "$tmp/$i.in" "$tmp/wall.out" "${path[$n]}")
-        p_rss[$n.$i]=$(peak_rss "${path[$n]}" "$tmp/$i.in" 3)
+        p_rss[$n.$i]=$(peak_rss "${path[$n]}" "$tmp/$i.in" 5)
     done
 done
 for n in "${builds[@]}"; do one_rss[$n]=$(peak_rss "${path[$n]}" "$tmp/oneline.in"); done
