@@ -179,7 +179,7 @@ echo
 echo "### One run of the dialogue (1,2) (3,4) (3,4), standard output to a file"
 echo
 echo "Ratios are against the C write(2)-only program of the same linkage; \"above C\" is the"
-echo "difference in instructions, which does not depend on the environment."
+echo "difference in instructions, which depends far less on the environment."
 echo
 echo "| program | instructions (Ir) | ratio | above C (Ir) | peak RSS (KiB) | ratio | wall median (µs) | sd (µs) | ratio |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
