@@ -1,0 +1,147 @@
+// Fuzz target: the real writer for any double, and reading the text back.
+//
+// The first 8 bytes of the input are the double's bit pattern (little-endian, missing bytes
+// zero). NaN and infinity patterns are skipped: the program never hands them to the writer
+// (they trap before it). For every finite value the text must have the program's shape,
+// at most 15 characters plus the sign, the sign exactly for values below zero, the fixed
+// form exactly for estimated decimal exponents from -4 to 6, and the program's own reader
+// must read it back to the value within the six decimals written.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "reader_model.h"
+#include "streams/istream.h"
+#include "streams/ostream.h"
+
+namespace {
+
+// -?[0-9]+(\.[0-9]+)?(e[-+][0-9]{2,3})?
+bool has_real_shape(const std::string& t) {
+    std::size_t i = 0, n = t.size();
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < n && fuzz::is_digit(t[i])) ++i;
+        return i - start;
+    };
+    if (i < n && t[i] == '-') ++i;
+    if (digits() == 0) return false;
+    if (i < n && t[i] == '.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    if (i < n && t[i] == 'e') {
+        ++i;
+        if (i == n || (t[i] != '-' && t[i] != '+')) return false;
+        ++i;
+        std::size_t count = digits();
+        if (count < 2 || count > 3) return false;
+    }
+    return i == n;
+}
+
+std::string write_text_of(double x) {
+    calc::MemoryDevice device;
+    char output[128];
+    device.output = output;
+    device.output_capacity = sizeof output;
+    calc::memory_device_attach(device);
+    char block[calc::block_size];
+    calc::StreamBuf buf;
+    calc::streambuf_create_on(buf, device.device, block);
+    calc::OutputStream s;
+    s.buf = &buf;
+    calc::write_double(s, x);
+    FUZZ_CHECK(device.output_size == 0, "the write reached the device before a flush");
+    calc::flush(s);
+    FUZZ_CHECK(s.state.value == 0, "output state %#x", s.state.value);
+    FUZZ_CHECK(device.output_size <= sizeof output, "%zu bytes written", device.output_size);
+    return std::string(output, device.output_size);
+}
+
+// Reads the text back with the program's reader: it must take all of it and leave the
+// stream good.
+double read_back(const std::string& text) {
+    calc::MemoryDevice device;
+    device.input = text.data();
+    device.input_size = text.size();
+    calc::memory_device_attach(device);
+    char block[calc::block_size];
+    calc::StreamBuf buf;
+    calc::streambuf_create_on(buf, device.device, block);
+    calc::InputStream s;
+    s.buf = &buf;
+    double r = -1.0;
+    calc::read_real(s, r);
+    FUZZ_CHECK(s.state.value == 0, "reading back %s: state %#x", text.c_str(), s.state.value);
+    FUZZ_CHECK(calc::streambuf_peek(buf) == calc::end_of_input, "reading back %s left characters",
+               text.c_str());
+    return r;
+}
+
+// The decimal exponent the writer estimates for a non-zero x, or 1000 when x lies too
+// close to a power of ten for this check to decide the correction.
+int estimated_exponent(double x) {
+    long double v = std::fabs(static_cast<long double>(x));
+    int k = std::ilogb(v);
+    int c = (k * 2466) / 8192;
+    long double m = v / std::pow(10.0L, static_cast<long double>(c));
+    if (std::fabs(m - 1.0L) < 1e-12L || std::fabs(m - 10.0L) < 1e-11L) return 1000;
+    return m < 1.0L ? c - 1 : c;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace fuzz;
+    std::uint8_t bits[8] = {};
+    std::memcpy(bits, data, size < 8 ? size : 8);
+    double x;
+    std::memcpy(&x, bits, sizeof x);
+    if (!std::isfinite(x)) return 0;
+
+    unit_reset();
+    std::string text = write_text_of(x);
+    std::uint16_t flags = calc::x87::status_word();
+    FUZZ_CHECK((flags & (invalid_bit | zero_divide_bit | overflow_bit)) == 0,
+               "writing %a raised status %#x", x, flags);
+
+    FUZZ_CHECK(has_real_shape(text), "%a written as \"%s\"", x, text.c_str());
+    bool negative = text[0] == '-';
+    FUZZ_CHECK(negative == (x < 0), "%a written as \"%s\"", x, text.c_str());
+    std::string body = negative ? text.substr(1) : text;
+    FUZZ_CHECK(body.size() <= 15, "%a written as \"%s\"", x, text.c_str());
+    bool exponent_form = body.find('e') != std::string::npos;
+    if (x == 0) FUZZ_CHECK(text == "0", "%a written as \"%s\"", x, text.c_str());
+
+    if (x != 0) {
+        int e = estimated_exponent(x);
+        if (e != 1000)
+            FUZZ_CHECK(exponent_form == (e < -4 || e > 6), "%a (estimated exponent %d) written as \"%s\"",
+                       x, e, text.c_str());
+        // A first digit 0 in the exponent form belongs to the two ranges where the estimate
+        // is two too high.
+        if (exponent_form && body[0] == '0') {
+            double a = std::fabs(x);
+            bool odd_range = (a >= 0x1p-877 && a < 1e-264) || (a >= 0x1p-681 && a < 1e-205);
+            FUZZ_CHECK(odd_range, "%a written as \"%s\"", x, text.c_str());
+        }
+    }
+
+    unit_reset();
+    double r = read_back(text);
+    flags = calc::x87::status_word();
+    FUZZ_CHECK((flags & (invalid_bit | zero_divide_bit | overflow_bit)) == 0,
+               "reading back %s raised status %#x", text.c_str(), flags);
+    double diff = std::fabs(r - x);
+    if (exponent_form) {
+        FUZZ_CHECK(diff <= 1.000001e-6 * std::fabs(x), "%a (%.17g) written as %s, read back as %.17g",
+                   x, x, text.c_str(), r);
+    } else {
+        // Six decimals, rounded: half a unit of the sixth, whatever the size of the value.
+        FUZZ_CHECK(diff <= 5.000001e-7 + 1e-13 * std::fabs(x),
+                   "%a (%.17g) written as %s, read back as %.17g", x, x, text.c_str(), r);
+    }
+    return 0;
+}
