@@ -199,6 +199,25 @@ inline std::size_t significant_digits(const std::string& text) {
     return count;
 }
 
+// The decimal scale of an accepted text: the exponent less the digits after the point;
+// beyond +-10^6 it is held there (those texts are zeros or out of range anyway).
+inline long decimal_scale(const std::string& text) {
+    long fraction = 0, exponent = 0;
+    bool point = false, negative = false;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') point = true;
+        else if (point && is_digit(text[i])) ++fraction;
+    }
+    if (i < text.size()) {
+        ++i;
+        if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+        for (; i < text.size(); ++i)
+            if (exponent < 1000000) exponent = exponent * 10 + (text[i] - '0');
+    }
+    return (negative ? -exponent : exponent) - fraction;
+}
+
 inline constexpr double largest = 1.7976931348623157e308;
 
 // The double read from `text` agrees with the text: the sign always, and the value within
@@ -217,6 +236,15 @@ inline void check_value(const std::string& text, double got, bool range_error) {
     bool near = diff <= 1e-13 * std::fabs(want) || diff <= 2 * 4.9406564584124654e-324;
     FUZZ_CHECK(near, "text %.200s read as %a (%.17g), nearest %a (%.17g)", text.c_str(), got, got,
                want, want);
+    // Below the scales built from the power of ten the value is formed separately and is
+    // held to one unit in the last place of the nearest double, while the digit value is
+    // exact (19 significant digits or fewer).
+    long scale = decimal_scale(text);
+    if (scale < -306 && significant_digits(text) <= 19 && want != 0) {
+        double unit = std::nextafter(std::fabs(want), INFINITY) - std::fabs(want);
+        FUZZ_CHECK(diff <= unit, "text %.200s read as %a (%.17g), nearest %a (%.17g)", text.c_str(),
+                   got, got, want, want);
+    }
 }
 
 // ---- the program's side ------------------------------------------------------------------
