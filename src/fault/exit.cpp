@@ -103,6 +103,14 @@ void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*)) {
     action.sa_sigaction = entry;
     action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
     replace_action(saved_sigfpe, action);
+    // The signal mask is inherited from whoever started the process. With SIGFPE blocked
+    // there, the entry would never run: the system turns a blocked processor fault into
+    // the default action, and the run would end by the signal, with no report and no
+    // status 3. A SIGFPE already pending arrives here, at the entry now in place.
+    sigset_t fpe;
+    sigemptyset(&fpe);
+    sigaddset(&fpe, SIGFPE);
+    sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
 }
 
 const struct sigaction& previous_sigfpe_action() {

@@ -1,6 +1,6 @@
 // The lowest exit path: fixed messages written straight to handle 2, the SIGFPE action the
 // process replaced, the guard area, and the end of the process. Everything here is
-// async-signal-safe: it uses write(2), sigaction(2) and _exit(2) only.
+// async-signal-safe: it uses write(2), sigaction(2), sigprocmask(2) and _exit(2) only.
 #pragma once
 
 #include <csignal>
@@ -18,7 +18,8 @@ namespace calc {
 // "Null pointer assignment" CR LF), and ends the process with the low 8 bits of status.
 [[noreturn]] void final_exit(int status);
 
-// Installs `entry` as the SIGFPE action (SA_SIGINFO), keeping the action it replaces.
+// Installs `entry` as the SIGFPE action (SA_SIGINFO), keeping the action it replaces, and
+// unblocks SIGFPE, which may come blocked from the process that started this one.
 void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*));
 
 // The action that install_sigfpe_entry replaced (for passing foreign signals on).

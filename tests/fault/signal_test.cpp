@@ -8,6 +8,7 @@
 
 #include "fault/exit.h"
 #include "fault/x87.h"
+#include "fault_fixtures.h"
 
 namespace calc {
 namespace {
@@ -38,6 +39,40 @@ TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
         divide(least, minus_one);
     };
     EXPECT_EXIT(overflowing_quotient(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
+}
+
+// The signal mask survives the start of a process: whoever started it may have left SIGFPE
+// blocked. A fault must still reach the entry, and not end the process by the signal.
+TEST(SigfpeEntryDeathTest, FaultsAreReportedWhenTheSignalCameBlocked) {
+    const struct {
+        const char* what;
+        void (*fault)();
+        const char* output;
+    } cases[] = {
+        // The processor's integer divide fault.
+        {"divide by zero",
+         [] {
+             install_sigfpe_entry(sigfpe_entry);
+             divide(one, zero);
+         },
+         "^Divide error\r\n$"},
+        // A trap of the unit: 0/0 under the run's settings.
+        {"0 / 0 on the unit",
+         [] { test::run_armed([] { return (long double)zero / (long double)zero; }); },
+         test::domain_fault_output},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                sigset_t fpe;
+                sigemptyset(&fpe);
+                sigaddset(&fpe, SIGFPE);
+                sigprocmask(SIG_BLOCK, &fpe, nullptr);
+                c.fault();
+            },
+            ::testing::ExitedWithCode(3), c.output)
+            << c.what;
+    }
 }
 
 // What the previous handler saw, reported by the exit status of the child.
