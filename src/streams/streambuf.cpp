@@ -3,11 +3,31 @@
 // character, or at a flush, and always through the text-mode translation.
 #include "streams/streambuf.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace calc {
 namespace {
+
+// The blocks streambuf_create hands out: one for standard input, one for standard output.
+// A block is free again once the buffer holding it has been released.
+constexpr int pool_blocks = 2;
+alignas(16) char pool[pool_blocks][block_size];
+bool pool_in_use[pool_blocks] = {};
+
+char* obtain_block() {
+    for (int i = 0; i < pool_blocks; ++i) {
+        if (!pool_in_use[i]) {
+            pool_in_use[i] = true;
+            return pool[i];
+        }
+    }
+    return nullptr;
+}
+
+void return_block(char* block) {
+    for (int i = 0; i < pool_blocks; ++i)
+        if (block == pool[i]) pool_in_use[i] = false;
+}
 
 std::size_t pending_count(const StreamBuf& buf) {
     return static_cast<std::size_t>(buf.put_next - buf.put_base);
@@ -60,7 +80,9 @@ void streambuf_create_on(StreamBuf& buf, const Device& device, char* block) {
 }
 
 void streambuf_create(StreamBuf& buf, const Device& device) {
-    char* block = static_cast<char*>(std::malloc(block_size));
+    // A buffer created again without a release gives its old block back first.
+    if (buf.owns_block) return_block(buf.block);
+    char* block = obtain_block();
     streambuf_create_on(buf, device, block);
     buf.owns_block = block != nullptr;
 }
@@ -68,7 +90,7 @@ void streambuf_create(StreamBuf& buf, const Device& device) {
 void streambuf_release(StreamBuf& buf) {
     if (buf.block == nullptr) return;
     write_pending(buf);
-    if (buf.owns_block) std::free(buf.block);
+    if (buf.owns_block) return_block(buf.block);
     // From here on the buffer works without a block rather than on freed memory.
     set_empty(buf, nullptr);
 }

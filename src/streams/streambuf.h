@@ -24,7 +24,7 @@ inline constexpr int end_of_input = -1;
 struct StreamBuf {
     TextInput handle;         // the device, and the end mark of the input translation
     char* block = nullptr;    // 516 bytes, or null when none could be obtained
-    bool owns_block = false;  // the block came from streambuf_create and is freed on release
+    bool owns_block = false;  // the block came from the pool and goes back on release
     char* put_base = nullptr;
     char* put_next = nullptr;
     char* put_end = nullptr;
@@ -36,14 +36,15 @@ struct StreamBuf {
 
 // ---- life cycle --------------------------------------------------------------------
 
-// Obtains the block (malloc) and sets the areas empty. Without a block the buffer still
-// works: each character put goes to the handle on its own.
+// Obtains a free block of the static pool (two blocks) and sets the areas empty. Without a
+// block (none free) the buffer still works: each character put goes to the handle on its own.
 void streambuf_create(StreamBuf& buf, const Device& device);
 
 // Same, over a block the caller owns (tests, fuzz targets): nothing is allocated.
 void streambuf_create_on(StreamBuf& buf, const Device& device, char* block);
 
-// Writes what is still pending, then frees the block (when streambuf_create obtained it).
+// Writes what is still pending, then gives the block back to the pool (when
+// streambuf_create obtained it).
 void streambuf_release(StreamBuf& buf);
 
 // ---- output ------------------------------------------------------------------------

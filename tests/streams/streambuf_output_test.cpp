@@ -228,4 +228,28 @@ TEST_F(StreamBufOutput, CreatedBufferObtainsAndFreesItsOwnBlock) {
 }
 
 }  // namespace
+TEST_F(StreamBufOutput, OnlyTwoBlocksAreHandedOutAndAReleasedOneComesBack) {
+    StreamBuf first;
+    StreamBuf second;
+    streambuf_create(first, memory.device);
+    streambuf_create(second, memory.device);
+    ASSERT_NE(first.block, nullptr);
+    ASSERT_NE(second.block, nullptr);
+    EXPECT_NE(first.block, second.block);
+
+    // None free: the third buffer works without a block, each character going out at once.
+    streambuf_create(buf, memory.device);
+    EXPECT_EQ(buf.block, nullptr);
+    EXPECT_EQ(streambuf_put_run(buf, "a\n", 2), 2u);
+    EXPECT_EQ(written(), "a\r\n");
+    streambuf_release(buf);
+
+    char* freed = first.block;
+    streambuf_release(first);
+    streambuf_create(buf, memory.device);
+    EXPECT_EQ(buf.block, freed);
+    streambuf_release(buf);
+    streambuf_release(second);
+}
+
 }  // namespace calc
