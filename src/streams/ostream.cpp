@@ -2,8 +2,6 @@
 // the body, and the suffix step that flushes a unit-buffered stream.
 #include "streams/ostream.h"
 
-#include <cstring>
-
 #include "fault/x87.h"
 
 namespace calc {
@@ -21,6 +19,12 @@ void put_fill(OutputStream& s, long n) {
             return;
         }
     }
+}
+
+std::size_t text_length(const char* text) {
+    std::size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
 }
 
 void put_part(OutputStream& s, const char* text, std::size_t length) {
@@ -58,7 +62,7 @@ void write_field(OutputStream& s, const char* body, std::size_t body_length, con
 }
 
 OutputStream& write_text(OutputStream& s, const char* text) {
-    write_field(s, text, text != nullptr ? std::strlen(text) : 0, nullptr, 0);
+    write_field(s, text, text != nullptr ? text_length(text) : 0, nullptr, 0);
     return s;
 }
 

@@ -3,8 +3,6 @@
 // character, or at a flush, and always through the text-mode translation.
 #include "streams/streambuf.h"
 
-#include <cstring>
-
 namespace calc {
 namespace {
 
@@ -107,7 +105,7 @@ std::size_t streambuf_put_run(StreamBuf& buf, const char* bytes, std::size_t n) 
     if (buf.block == nullptr) return text_write(*buf.handle.device, bytes, n);
     std::size_t room = static_cast<std::size_t>(buf.put_end - buf.put_next);
     std::size_t taken = n < room ? n : room;
-    if (taken > 0) std::memcpy(buf.put_next, bytes, taken);
+    for (std::size_t i = 0; i < taken; ++i) buf.put_next[i] = bytes[i];
     buf.put_next += taken;
     while (taken < n && streambuf_put(buf, bytes[taken]) != end_of_input) ++taken;
     return taken;
