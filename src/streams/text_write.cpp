@@ -2,6 +2,8 @@
 // feed. The bytes pass through a small translation area that is handed to the device
 // whenever it fills, so that a write of any length needs no more room than that.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "fault/x87.h"
 #include "streams/text_mode.h"
@@ -21,6 +23,27 @@ std::size_t source_bytes_in(const char* chunk, std::size_t length, std::size_t t
         if (!inserted) ++count;
     }
     return count;
+}
+
+// Runs without a line feed are copied a word at a time.
+constexpr std::size_t word_size = sizeof(std::uint64_t);
+
+std::uint64_t load_word(const char* from) {
+    std::uint64_t word;
+    std::memcpy(&word, from, word_size);
+    return word;
+}
+
+void store_word(char* into, std::uint64_t word) {
+    std::memcpy(into, &word, word_size);
+}
+
+// True when one of the eight bytes is a line feed.
+bool has_line_feed(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    std::uint64_t x = word ^ (ones * '\n');
+    return ((x - ones) & ~x & highs) != 0;
 }
 
 struct Translation {
@@ -51,10 +74,21 @@ struct Translation {
 
 std::size_t text_write(const Device& device, const char* bytes, std::size_t n) {
     Translation t;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (bytes[i] == '\n') t.area[t.used++] = '\r';
-        t.area[t.used++] = bytes[i];
-        if (t.used >= translation_size && !t.drain(device, i + 1)) return t.done;
+    std::size_t i = 0;
+    while (i < n) {
+        std::uint64_t word;
+        if (n - i >= word_size && translation_size - t.used >= word_size &&
+            !has_line_feed(word = load_word(bytes + i))) {
+            // Eight bytes that translate to themselves; the area cannot pass its nominal
+            // size on the way, so it drains at the same byte as one byte at a time.
+            store_word(t.area + t.used, word);
+            t.used += word_size;
+            i += word_size;
+        } else {
+            if (bytes[i] == '\n') t.area[t.used++] = '\r';
+            t.area[t.used++] = bytes[i++];
+        }
+        if (t.used >= translation_size && !t.drain(device, i)) return t.done;
     }
     if (t.used > 0) t.drain(device, n);
     return t.done;
