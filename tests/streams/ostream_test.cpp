@@ -188,4 +188,26 @@ TEST(OutputFlush, WritesPendingAndSetsBadOnFailure) {
 }
 
 }  // namespace
+TEST(OutputField, TextLongerThanTheRoomLeftGoesOutAreaByArea) {
+    MemoryStream s;
+    std::string first(500, 'a');
+    std::string second(600, 'b');
+    write_text(s.stream, first.c_str());
+    EXPECT_EQ(s.memory.write_calls, 0u);
+    // 12 bytes still fit; the area goes out only when the 13th needs room.
+    write_text(s.stream, second.c_str());
+    std::string all = first + second;
+    EXPECT_EQ(s.written() + s.held(), all);
+    EXPECT_EQ(s.held().size(), all.size() - 2 * area_size);
+    EXPECT_TRUE(good(s.stream.state));
+
+    // Refused in the middle of a text: bad, and what did not fit stays out.
+    MemoryStream r;
+    write_text(r.stream, first.c_str());
+    r.refuse();
+    write_text(r.stream, second.c_str());
+    EXPECT_EQ(r.held(), first + std::string(12, 'b'));
+    EXPECT_TRUE(has_failed(r.stream.state));
+}
+
 }  // namespace calc
