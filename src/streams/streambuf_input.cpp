@@ -24,20 +24,9 @@ bool refill(StreamBuf& buf) {
 
 }  // namespace
 
-int streambuf_peek(StreamBuf& buf) {
+int streambuf_underflow(StreamBuf& buf) {
     if (buf.get_next >= buf.get_end && !refill(buf)) return end_of_input;
     return static_cast<unsigned char>(*buf.get_next);
-}
-
-int streambuf_take(StreamBuf& buf) {
-    int c = streambuf_peek(buf);
-    if (c != end_of_input) ++buf.get_next;
-    return c;
-}
-
-int streambuf_advance(StreamBuf& buf) {
-    streambuf_take(buf);
-    return streambuf_peek(buf);
 }
 
 bool streambuf_put_back(StreamBuf& buf, char c) {

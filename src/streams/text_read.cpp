@@ -2,6 +2,9 @@
 // the input for the rest of the run.
 #include "streams/text_mode.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace calc {
 namespace {
 
@@ -13,11 +16,34 @@ long device_read(TextInput& input, char* into, std::size_t n) {
     return got < 0 ? -1 : got;
 }
 
+// True when one of the eight bytes of the word equals `byte`.
+bool has_byte(std::uint64_t word, char byte) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    std::uint64_t x = word ^ (ones * static_cast<unsigned char>(byte));
+    return ((x - ones) & ~x & highs) != 0;
+}
+
+// The index of the first carriage return or byte 26 among the n bytes, or n when there is
+// none. Whole words are passed over while they hold neither.
+std::size_t first_special(const char* bytes, std::size_t n) {
+    std::size_t i = 0;
+    for (; n - i >= sizeof(std::uint64_t); i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (has_byte(word, carriage_return) || has_byte(word, end_of_text)) break;
+    }
+    while (i < n && bytes[i] != carriage_return && bytes[i] != end_of_text) ++i;
+    return i;
+}
+
 // Drops carriage returns and stops at byte 26 in the `received` bytes at `into`, keeping
 // the rest in place. Answers the number kept.
 std::size_t translate(TextInput& input, char* into, std::size_t received) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < received; ++i) {
+    std::size_t first = first_special(into, received);
+    if (first == received) return received;  // a clean block stays as it is
+    std::size_t kept = first;
+    for (std::size_t i = first; i < received; ++i) {
         char byte = into[i];
         if (byte == end_of_text) {
             // Hand the bytes from here on back to the handle, so a file is left positioned
