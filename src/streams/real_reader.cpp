@@ -31,6 +31,31 @@ long double fold_digit(long double digit_value, int c) {
     return folded;
 }
 
+// Folds the run of digits that starts with c, the character at the read position, and
+// answers the character after the run. The characters available are taken straight from
+// the read area, the value staying in a register; the buffer is asked for more only when
+// they are used up. In the fraction (`scale` given) each digit moves the scale down by one.
+[[gnu::always_inline]] inline int fold_digits(StreamBuf& buf, int c, long double& digit_value,
+                                              std::int32_t* scale) {
+    long double value = digit_value;
+    while (is_digit(c)) {
+        char* next = buf.get_next;
+        char* end = buf.get_end;
+        do {
+            value = fold_digit(value, c);
+            // Saturates rather than wrapping round to a huge positive scale; this far
+            // down the value is a zero anyway.
+            if (scale != nullptr && *scale > INT32_MIN) --*scale;
+            if (++next == end) break;
+            c = static_cast<unsigned char>(*next);
+        } while (is_digit(c));
+        buf.get_next = next;
+        if (next == end) c = streambuf_underflow(buf);
+    }
+    digit_value = value;
+    return c;
+}
+
 // The character that ended the scan decides whether end-of-file joins fail.
 bool scan_failed(InputStream& s, int c) {
     set_flags(s.state, c == end_of_input ? fail_flag | eof_flag : fail_flag);
@@ -96,18 +121,16 @@ bool scan_real(InputStream& s, long double& value) {
 
     long double digit_value = 0.0L;
     bool digit_seen = false;
-    for (; is_digit(c); c = streambuf_advance(buf)) {
-        digit_value = fold_digit(digit_value, c);
+    if (is_digit(c)) {
         digit_seen = true;
+        c = fold_digits(buf, c, digit_value, nullptr);
     }
     std::int32_t scale = 0;
     if (c == '.') {
-        for (c = streambuf_advance(buf); is_digit(c); c = streambuf_advance(buf)) {
-            digit_value = fold_digit(digit_value, c);
+        c = streambuf_advance(buf);
+        if (is_digit(c)) {
             digit_seen = true;
-            // Saturates rather than wrapping round to a huge positive scale; this far
-            // down the value is a zero anyway.
-            if (scale > INT32_MIN) --scale;
+            c = fold_digits(buf, c, digit_value, &scale);
         }
     }
     if (!digit_seen) return scan_failed(s, c);
