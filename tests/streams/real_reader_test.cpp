@@ -211,6 +211,28 @@ TEST(RealReader, NumberSpanningTwoRefills) {
     EXPECT_EQ(console.unread(), "\n");
 }
 
+TEST(RealReader, DigitsOfBothPartsAcrossRequestsAndTheEndOfInput) {
+    // The integer digits end a request, the fraction digits run over the next two.
+    InputConsole console({"12", "3.2", "5", "e1 "});
+    double target = 0;
+    read_real(console.in, target);
+    EXPECT_EQ(target, 1232.5);
+    EXPECT_EQ(console.unread(), " ");
+
+    // Digits up to the end of input: the read is still good.
+    InputConsole last({"7", "0.0", "25"});
+    read_real(last.in, target);
+    EXPECT_EQ(target, 70.025);
+    EXPECT_EQ(read_state(last.in.state), good_state);
+    EXPECT_EQ(last.unread(), "");
+
+    // Without a block every digit is a refill of its own.
+    InputConsole bare({"40.5x"}, false);
+    read_real(bare.in, target);
+    EXPECT_EQ(target, 40.5);
+    EXPECT_EQ(bare.unread(), "x");
+}
+
 TEST(RealReader, FailedStreamReadsNoMore) {
     InputConsole console({"x 5\n"});
     double a = 2.5, b = 2.5;
