@@ -64,7 +64,7 @@ void write_field(OutputStream& s, const char* body, std::size_t body_length, con
 OutputStream& write_text(OutputStream& s, const char* text) {
     StreamBuf* buf = s.buf;
     // The common case, a text with no width and no tie into a buffer with a block, is
-    // copied straight into the put area as it is measured.
+    // measured once and copied straight into the put area.
     if (text == nullptr || buf == nullptr || buf->block == nullptr || s.tie != nullptr ||
         s.format.width != 0) {
         write_field(s, text, text != nullptr ? text_length(text) : 0, nullptr, 0);
@@ -72,11 +72,7 @@ OutputStream& write_text(OutputStream& s, const char* text) {
     }
     x87::wait();
     if (has_failed(s.state)) return s;
-    char* next = buf->put_next;
-    char* end = buf->put_end;
-    while (next < end && *text != '\0') *next++ = *text++;
-    buf->put_next = next;
-    if (*text != '\0') put_part(s, text, text_length(text));
+    put_part(s, text, text_length(text));
     if (!has_failed(s.state) && has_format(s, unit_buffered_format)) flush(s);
     return s;
 }

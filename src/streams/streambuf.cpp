@@ -3,9 +3,6 @@
 // character, or at a flush, and always through the text-mode translation.
 #include "streams/streambuf.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace calc {
 namespace {
 
@@ -53,17 +50,6 @@ bool make_room(StreamBuf& buf) {
     buf.put_next = buf.put_base;
     buf.put_end = buf.block + block_size;
     return true;
-}
-
-// n bytes, a word at a time while eight or more are left.
-void copy_bytes(char* into, const char* from, std::size_t n) {
-    std::size_t i = 0;
-    for (; n - i >= sizeof(std::uint64_t); i += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, from + i, sizeof word);
-        std::memcpy(into + i, &word, sizeof word);
-    }
-    for (; i < n; ++i) into[i] = from[i];
 }
 
 void set_empty(StreamBuf& buf, char* block) {
@@ -114,14 +100,14 @@ int streambuf_put(StreamBuf& buf, char c) {
     return static_cast<unsigned char>(c);
 }
 
-std::size_t streambuf_put_run(StreamBuf& buf, const char* bytes, std::size_t n) {
+std::size_t streambuf_put_run_overflow(StreamBuf& buf, const char* bytes, std::size_t n) {
     // Without a block the run goes out at once, as one piece.
     if (buf.block == nullptr) return text_write(*buf.handle.device, bytes, n);
     std::size_t taken = 0;
     for (;;) {
         std::size_t room = static_cast<std::size_t>(buf.put_end - buf.put_next);
         std::size_t part = n - taken < room ? n - taken : room;
-        copy_bytes(buf.put_next, bytes + taken, part);
+        streambuf_copy(buf.put_next, bytes + taken, part);
         buf.put_next += part;
         taken += part;
         if (taken == n) return n;
