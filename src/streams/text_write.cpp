@@ -1,6 +1,7 @@
 // The writing side of text mode: every line feed goes out as carriage return and line
 // feed. The bytes pass through a small translation area that is handed to the device
 // whenever it fills, so that a write of any length needs no more room than that.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,12 +39,13 @@ void store_word(char* into, std::uint64_t word) {
     std::memcpy(into, &word, word_size);
 }
 
-// True when one of the eight bytes is a line feed.
-bool has_line_feed(std::uint64_t word) {
+// Of the eight bytes, the lowest one that is a line feed has the high bit of its byte set
+// in the answer (bits above it may be set too); 0 when there is none.
+std::uint64_t line_feeds(std::uint64_t word) {
     constexpr std::uint64_t ones = 0x0101010101010101u;
     constexpr std::uint64_t highs = 0x8080808080808080u;
     std::uint64_t x = word ^ (ones * '\n');
-    return ((x - ones) & ~x & highs) != 0;
+    return (x - ones) & ~x & highs;
 }
 
 struct Translation {
@@ -76,14 +78,23 @@ std::size_t text_write(const Device& device, const char* bytes, std::size_t n) {
     Translation t;
     std::size_t i = 0;
     while (i < n) {
-        std::uint64_t word;
-        if (n - i >= word_size && translation_size - t.used >= word_size &&
-            !has_line_feed(word = load_word(bytes + i))) {
-            // Eight bytes that translate to themselves; the area cannot pass its nominal
-            // size on the way, so it drains at the same byte as one byte at a time.
+        if (n - i >= word_size && translation_size - t.used >= word_size) {
+            // Eight bytes at once: those before the first line feed translate to themselves
+            // (the rest of the word is overwritten later). The area cannot pass its nominal
+            // size before the line feed, so it drains at the same byte as one at a time.
+            std::uint64_t word = load_word(bytes + i);
             store_word(t.area + t.used, word);
-            t.used += word_size;
-            i += word_size;
+            std::uint64_t found = line_feeds(word);
+            if (found == 0) {
+                t.used += word_size;
+                i += word_size;
+            } else {
+                std::size_t before = static_cast<std::size_t>(std::countr_zero(found)) / 8;
+                t.used += before;
+                i += before + 1;
+                t.area[t.used++] = '\r';
+                t.area[t.used++] = '\n';
+            }
         } else {
             if (bytes[i] == '\n') t.area[t.used++] = '\r';
             t.area[t.used++] = bytes[i++];
