@@ -116,4 +116,44 @@ TEST(TextWrite, DeviceErrorTakesNothing) {
 }
 
 }  // namespace
+// The requests a byte-at-a-time translation makes: the area goes out whenever it holds
+// 128 bytes or more, and at the end.
+std::vector<std::string> requests_one_at_a_time(const std::string& source) {
+    std::vector<std::string> requests;
+    std::string area;
+    for (char c : source) {
+        if (c == '\n') area += '\r';
+        area += c;
+        if (area.size() >= 128) {
+            requests.push_back(area);
+            area.clear();
+        }
+    }
+    if (!area.empty()) requests.push_back(area);
+    return requests;
+}
+
+TEST(TextWrite, LineFeedsAtEveryPlaceOfAWordAndOfTheArea) {
+    // Line feeds every `gap` bytes, shifted by `offset`, over lengths that end each of the
+    // first three areas anywhere: the requests are those of one byte at a time.
+    for (std::size_t gap = 1; gap <= 17; ++gap) {
+        for (std::size_t offset = 0; offset < gap; ++offset) {
+            for (std::size_t length : {1u, 7u, 8u, 9u, 126u, 127u, 128u, 129u, 300u, 391u}) {
+                std::string source;
+                for (std::size_t k = 0; k < length; ++k)
+                    source += (k % gap == offset) ? '\n' : static_cast<char>('a' + k % 26);
+                std::vector<std::string> expected = requests_one_at_a_time(source);
+                RecordingDevice d;
+                ASSERT_EQ(text_write(d.device, source.data(), source.size()), source.size());
+                std::string all;
+                for (const std::string& r : expected) all += r;
+                EXPECT_EQ(d.taken, all) << gap << " " << offset << " " << length;
+                ASSERT_EQ(d.requests.size(), expected.size()) << gap << " " << offset << " " << length;
+                for (std::size_t r = 0; r < expected.size(); ++r)
+                    EXPECT_EQ(d.requests[r], expected[r].size()) << gap << " " << offset << " " << length;
+            }
+        }
+    }
+}
+
 }  // namespace calc
