@@ -84,9 +84,7 @@ void apply_rounding_step(DecimalForm& form, int index) {
 }
 
 char next_digit(DecimalForm& form) {
-    std::int32_t d = x87::truncate_to_int(form.mantissa);
-    form.mantissa = (form.mantissa - (long double)d) * 10.0L;
-    return static_cast<char>('0' + d);
+    return take_digit(form.mantissa);
 }
 
 }  // namespace calc

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fault/x87.h"
 #include "streams/ostream.h"
 
 namespace calc {
@@ -42,6 +43,13 @@ void apply_rounding_step(DecimalForm& form, int index);
 // The mantissa truncated to an integer, as a character; the mantissa keeps the rest times 10.
 // An infinite or NaN mantissa traps here.
 char next_digit(DecimalForm& form);
+
+// The same step on a mantissa the caller holds: next_digit is this on form.mantissa.
+inline char take_digit(long double& mantissa) {
+    std::int32_t d = x87::truncate_to_int(mantissa);
+    mantissa = (mantissa - (long double)d) * 10.0L;
+    return static_cast<char>('0' + d);
+}
 
 // The 60-character area a real's text is built in. Characters beyond it are dropped, which
 // no value of the program's format settings comes near.

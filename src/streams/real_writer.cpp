@@ -41,22 +41,31 @@ bool exponent_form_chosen(int exponent, int precision, std::uint32_t flags) {
 }  // namespace
 
 void write_fixed_digits(DecimalForm& form, RealText& text) {
+    // The mantissa and the length stay in registers for the loop; both go back at the end.
+    long double mantissa = form.mantissa;
+    std::size_t length = text.length;
+    auto put = [&text, &length](char c) {
+        if (length < RealText::capacity) text.chars[length++] = c;
+    };
+    int precision = form.precision;
     int n = form.exponent + 1;
     if (n > 0) {
-        for (; n > 0; --n) append(text, next_digit(form));
+        for (; n > 0; --n) put(take_digit(mantissa));
     } else {
-        append(text, '0');
+        put('0');
     }
-    if (form.precision != 0 || form.show_point) append(text, '.');
-    for (int i = 0; i < form.precision; ++i) {
+    if (precision != 0 || form.show_point) put('.');
+    for (int i = 0; i < precision; ++i) {
         if (n < 0) {
-            append(text, '0');
+            put('0');
             ++n;
         } else {
-            append(text, next_digit(form));
+            put(take_digit(mantissa));
         }
     }
-    if (form.precision != 0 && !form.show_point) remove_trailing_zeros(text);
+    form.mantissa = mantissa;
+    text.length = length;
+    if (precision != 0 && !form.show_point) remove_trailing_zeros(text);
 }
 
 void write_exponent_form(DecimalForm& form, RealText& text) {
