@@ -72,8 +72,14 @@ OutputStream& write_text(OutputStream& s, const char* text) {
     }
     x87::wait();
     if (has_failed(s.state)) return s;
-    put_part(s, text, text_length(text));
-    if (!has_failed(s.state) && has_format(s, unit_buffered_format)) flush(s);
+    std::size_t length = text_length(text);
+    if (length <= static_cast<std::size_t>(buf->put_end - buf->put_next)) {
+        streambuf_copy(buf->put_next, text, length);
+        buf->put_next += length;
+    } else {
+        put_part(s, text, length);
+    }
+    if (has_format(s, unit_buffered_format) && !has_failed(s.state)) flush(s);
     return s;
 }
 
