@@ -35,14 +35,19 @@ long double fold_digit(long double digit_value, int c) {
 // answers the character after the run. The characters available are taken straight from
 // the read area, the value staying in a register; the buffer is asked for more only when
 // they are used up. In the fraction (`scale` given) each digit moves the scale down by one.
+// `zero` tells that the value is still the +0 it started as: a 0 digit folded into it gives
+// +0 again, exactly and without any exception, so there is nothing to compute for it.
 [[gnu::always_inline]] inline int fold_digits(StreamBuf& buf, int c, long double& digit_value,
-                                              std::int32_t* scale) {
+                                              bool& zero, std::int32_t* scale) {
     long double value = digit_value;
     while (is_digit(c)) {
         char* next = buf.get_next;
         char* end = buf.get_end;
         do {
-            value = fold_digit(value, c);
+            if (!zero || c != '0') {
+                value = fold_digit(value, c);
+                zero = false;
+            }
             // Saturates rather than wrapping round to a huge positive scale; this far
             // down the value is a zero anyway.
             if (scale != nullptr && *scale > INT32_MIN) --*scale;
@@ -120,17 +125,18 @@ bool scan_real(InputStream& s, long double& value) {
     if (c == '+' || c == '-') c = streambuf_advance(buf);
 
     long double digit_value = 0.0L;
+    bool zero = true;  // digit_value is still +0
     bool digit_seen = false;
     if (is_digit(c)) {
         digit_seen = true;
-        c = fold_digits(buf, c, digit_value, nullptr);
+        c = fold_digits(buf, c, digit_value, zero, nullptr);
     }
     std::int32_t scale = 0;
     if (c == '.') {
         c = streambuf_advance(buf);
         if (is_digit(c)) {
             digit_seen = true;
-            c = fold_digits(buf, c, digit_value, &scale);
+            c = fold_digits(buf, c, digit_value, zero, &scale);
         }
     }
     if (!digit_seen) return scan_failed(s, c);
