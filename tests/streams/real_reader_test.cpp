@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "fault/error_number.h"
 #include "input_console.h"
@@ -231,6 +232,29 @@ TEST(RealReader, DigitsOfBothPartsAcrossRequestsAndTheEndOfInput) {
     read_real(bare.in, target);
     EXPECT_EQ(target, 40.5);
     EXPECT_EQ(bare.unread(), "x");
+}
+
+TEST(RealReader, LeadingZerosOfEitherPartChangeNothing) {
+    // Zeros before the first other digit, in the integer part and on into the fraction,
+    // give the bits of the number without them; zeros after it are folded as usual.
+    const std::pair<std::string, std::string> same[] = {
+        {"000123.4500\n", "123.4500\n"},
+        {"0.000012\n", ".000012\n"},
+        {"-000.0700e2\n", "-.0700e2\n"},
+        {"00100.0500\n", "100.0500\n"},
+        {std::string(700, '0') + "1.5\n", "1.5\n"},  // across the end of the read area
+        {"0." + std::string(600, '0') + "3e600\n", ".3\n"},
+    };
+    for (const auto& [padded, plain] : same) {
+        ReadResult a = read_one(padded);
+        ReadResult b = read_one(plain);
+        EXPECT_EQ(a.bits, b.bits) << padded.substr(0, 40);
+        EXPECT_EQ(a.state, b.state) << padded.substr(0, 40);
+        EXPECT_EQ(a.rest, b.rest) << padded.substr(0, 40);
+    }
+    EXPECT_EQ(read_one("0000\n").bits, 0u);
+    EXPECT_EQ(read_one("-0.000\n").bits, 0x8000000000000000u);
+    EXPECT_EQ(read_one("000100\n").bits, std::bit_cast<std::uint64_t>(100.0));
 }
 
 TEST(RealReader, FailedStreamReadsNoMore) {
