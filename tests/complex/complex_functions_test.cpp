@@ -7,14 +7,14 @@
 
 #include "complex/complex.h"
 #include "complex/first_trap.h"
-#include "complex/memory_streams.h"
 #include "fault/error_number.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
-using testing::bits;
-using testing::ErrorCapture;
+using test::bits;
+using test::ErrorCapture;
 
 constexpr double max_double = std::numeric_limits<double>::max();
 const double quiet_nan = std::numeric_limits<double>::quiet_NaN();

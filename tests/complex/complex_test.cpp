@@ -7,12 +7,12 @@
 #include <limits>
 
 #include "complex/first_trap.h"
-#include "complex/memory_streams.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
-using testing::bits;
+using test::bits;
 using testing::first_trap;
 using testing::invalid;
 using testing::no_trap;

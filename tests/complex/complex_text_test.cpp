@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "complex/memory_streams.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
-using testing::bits;
-using testing::MemoryInput;
-using testing::MemoryOutput;
+using test::bits;
+using test::InputConsole;
+using test::MemoryOutput;
 
 // A value no input below produces: it shows whether the target was left alone.
 constexpr Complex untouched{7, -7};
@@ -50,43 +50,43 @@ TEST(ReadComplex, InputShapes) {
         {"only white space", " \n\t", false, {}, fail_flag, std::string(1, '\0')},
     };
     for (const ReadCase& c : cases) {
-        MemoryInput in(c.input);
+        InputConsole console({c.input});
         Complex z = untouched;
-        read_complex(in.stream, z);
+        read_complex(console.in, z);
         Complex want = c.assigned ? c.want : untouched;
         EXPECT_EQ(bits(z.re), bits(want.re)) << c.what << ": re " << z.re;
         EXPECT_EQ(bits(z.im), bits(want.im)) << c.what << ": im " << z.im;
-        EXPECT_EQ(read_state(in.stream.state), c.state) << c.what;
-        EXPECT_EQ(in.unread(), c.unread) << c.what;
+        EXPECT_EQ(read_state(console.in.state), c.state) << c.what;
+        EXPECT_EQ(console.unread(), c.unread) << c.what;
     }
 }
 
 TEST(ReadComplex, PairWithoutParenthesesGivesTheRealThenFails) {
-    MemoryInput in("1,2\n");
+    InputConsole console({"1,2\n"});
     Complex a = untouched;
     Complex b = untouched;
-    read_complex(in.stream, a);
+    read_complex(console.in, a);
     EXPECT_EQ(bits(a.re), bits(1.0));
     EXPECT_EQ(bits(a.im), bits(0.0));
-    EXPECT_TRUE(good(in.stream.state));
+    EXPECT_TRUE(good(console.in.state));
     // The comma is read, put back, and stops the real.
-    read_complex(in.stream, b);
+    read_complex(console.in, b);
     EXPECT_EQ(bits(b.re), bits(untouched.re));
     EXPECT_EQ(bits(b.im), bits(untouched.im));
-    EXPECT_EQ(read_state(in.stream.state), fail_flag);
-    EXPECT_EQ(in.unread(), ",2\n");
+    EXPECT_EQ(read_state(console.in.state), fail_flag);
+    EXPECT_EQ(console.unread(), ",2\n");
 }
 
 // After one failed read every later read of the run takes nothing and assigns nothing.
 TEST(ReadComplex, AFailedStreamAssignsNothing) {
-    MemoryInput in("(1,2)\n");
-    set_flags(in.stream.state, fail_flag);
+    InputConsole console({"(1,2)\n"});
+    set_flags(console.in.state, fail_flag);
     Complex z = untouched;
-    read_complex(in.stream, z);
+    read_complex(console.in, z);
     EXPECT_EQ(bits(z.re), bits(untouched.re));
     EXPECT_EQ(bits(z.im), bits(untouched.im));
-    EXPECT_EQ(read_state(in.stream.state), fail_flag);
-    EXPECT_EQ(in.unread(), "(1,2)\n") << "nothing taken, nothing put back";
+    EXPECT_EQ(read_state(console.in.state), fail_flag);
+    EXPECT_EQ(console.unread(), "(1,2)\n") << "nothing taken, nothing put back";
 }
 
 TEST(WriteComplex, ParenthesesCommaAndBlankWithoutLineEnd) {
@@ -104,7 +104,7 @@ TEST(WriteComplex, ParenthesesCommaAndBlankWithoutLineEnd) {
     for (const auto& c : cases) {
         MemoryOutput out;
         write_complex(out.stream, c.z);
-        EXPECT_EQ(out.device_bytes(), c.want) << c.what;
+        EXPECT_EQ(out.flushed(), c.want) << c.what;
     }
 }
 

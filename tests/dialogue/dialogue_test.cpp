@@ -2,71 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "complex/memory_streams.h"
 #include "streams/standard.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
-using testing::bits;
+using test::bits;
 
-// The standard streams on memory: input split into typed lines, and standard output and
-// standard error on one device, as on a console. Standard output is unit-buffered, like
-// on a console, so the device shows every write in the order the dialogue made it.
+// The standard streams on memory as on a console, the input split into typed lines.
 class Dialogue : public ::testing::Test {
   protected:
     void run(const std::string& input) {
-        text = input;
-        line_count = 0;
-        for (std::size_t i = 0; i < text.size() && line_count < 8; ++i)
-            if (text[i] == '\n') line_ends[line_count++] = i + 1;
-        in_memory.input = text.data();
-        in_memory.input_size = text.size();
-        in_memory.request_ends = line_ends;
-        in_memory.request_count = line_count;
-        memory_device_attach(in_memory);
-        out_memory.output = output;
-        out_memory.output_capacity = sizeof output;
-        out_memory.character_device = true;
-        memory_device_attach(out_memory);
-
-        streambuf_create_on(in_buf, in_memory.device, in_block);
-        streambuf_create_on(out_buf, out_memory.device, out_block);
-        streambuf_create_on(err_buf, out_memory.device, nullptr);
-        standard_input = InputStream{};
-        standard_input.buf = &in_buf;
-        standard_output = OutputStream{};
-        standard_output.buf = &out_buf;
-        standard_output.format.flags |= unit_buffered_format;
-        standard_error = OutputStream{};
-        standard_error.buf = &err_buf;
-        standard_input.tie = &standard_output;
+        std::vector<std::string> lines;  // one request each
+        std::size_t from = 0;
+        while (from < input.size()) {
+            std::size_t end = input.find('\n', from);
+            end = end == std::string::npos ? input.size() : end + 1;
+            lines.push_back(input.substr(from, end - from));
+            from = end;
+        }
+        console.emplace(std::move(lines));
 
         prepare_complex_zero();
         run_dialogue();
         flush(standard_output);
     }
-    std::string transcript() const { return std::string(output, out_memory.output_size); }
+    std::string transcript() const { return console->screen.written(); }
 
-    void TearDown() override {
-        standard_input = InputStream{};
-        standard_output = OutputStream{};
-        standard_error = OutputStream{};
-    }
-
-    std::string text;
-    std::size_t line_ends[8] = {};
-    std::size_t line_count = 0;
-    MemoryDevice in_memory;
-    MemoryDevice out_memory;
-    char output[4096] = {};
-    char in_block[block_size] = {};
-    char out_block[block_size] = {};
-    StreamBuf in_buf;
-    StreamBuf out_buf;
-    StreamBuf err_buf;
+    std::optional<test::ConsoleStreams> console;
 };
 
 const std::string prompt_a = "Enter complex number A in the form (real,imag): ";
@@ -105,7 +74,7 @@ TEST_F(Dialogue, EndOfInputAtTheFirstPrompt) {
                                 "conjugate of X = (1, 0)\r\n"
                                 "absolute value of X = 1\r\n"
                                 "reciprocal value of X = (1, 0)\r\n");
-    EXPECT_EQ(in_memory.read_calls, 1u) << "the failed stream asks the device no more";
+    EXPECT_EQ(console->input.memory.read_calls, 1u) << "the failed stream asks the device no more";
 }
 
 // The math error reports of the power come after the previous line and before its label:

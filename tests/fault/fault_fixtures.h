@@ -1,6 +1,6 @@
-// Fixtures shared by the fault tests: the standard error stream captured in memory, the
-// extended result compared bit for bit, and a child process set up the way the program
-// runs (the SIGFPE entry in place, the unit prepared) for the cases that end the run.
+// Fixtures shared by the fault tests: the extended result compared bit for bit, and a child
+// process set up the way the program runs (the SIGFPE entry in place, the unit prepared) for
+// the cases that end the run. The standard error stream in memory is support/memory_streams.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,35 +15,9 @@
 #include "fault/fpu.h"
 #include "fault/signal.h"
 #include "fault/x87.h"
-#include "streams/memory_device.h"
 #include "streams/standard.h"
 
 namespace calc::test {
-
-// Points the standard error stream at memory for the fixture's lifetime.
-class CapturedError {
-  public:
-    CapturedError() {
-        memory_.output = out_;
-        memory_.output_capacity = sizeof out_;
-        memory_device_attach(memory_);
-        streambuf_create_on(buf_, memory_.device, nullptr);
-        saved_ = standard_error;
-        standard_error = OutputStream{};
-        standard_error.buf = &buf_;
-    }
-    ~CapturedError() { standard_error = saved_; }
-    CapturedError(const CapturedError&) = delete;
-    CapturedError& operator=(const CapturedError&) = delete;
-
-    std::string text() const { return std::string(out_, memory_.output_size); }
-
-  private:
-    char out_[256] = {};
-    MemoryDevice memory_;
-    StreamBuf buf_;
-    OutputStream saved_;
-};
 
 // The ten bytes of an extended value, as text for readable failures.
 inline std::string extended_hex(long double x) {

@@ -6,7 +6,7 @@
 #include "fault/error_number.h"
 #include "fault/float_bits.h"
 #include "fault/mathfn.h"
-#include "fault_fixtures.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
@@ -64,7 +64,7 @@ TEST(ReportMathError, WritesLineSetsErrorNumberAnswersResult) {
         {tloss_error, "cos", big, "", untouched, big},    // silent; the result is kept
     };
     for (const ReportCase& c : cases) {
-        test::CapturedError err;
+        test::ErrorCapture err;
         error_number = untouched;
         double x = 3.0;
         double r = report_math_error(c.kind, c.name, &x, nullptr, bits::to_double(c.given));
@@ -75,7 +75,7 @@ TEST(ReportMathError, WritesLineSetsErrorNumberAnswersResult) {
 }
 
 TEST(ReportMathError, ErrorNumberKeepsTheLastReport) {
-    test::CapturedError err;
+    test::ErrorCapture err;
     error_number = 0;
     report_math_error(overflow_error, "exp", nullptr, nullptr, 1.0);
     report_math_error(sing_error, "log", nullptr, nullptr, 1.0);
@@ -86,20 +86,9 @@ TEST(ReportMathError, ErrorNumberKeepsTheLastReport) {
 }
 
 TEST(ReportMathError, FailedWriteChangesNothingElse) {
-    MemoryDevice full;
-    char out[4];
-    full.output = out;
-    full.output_capacity = sizeof out;
-    full.write_limit = 0;
-    memory_device_attach(full);
-    StreamBuf buf;
-    streambuf_create_on(buf, full.device, nullptr);
-    OutputStream saved = standard_error;
-    standard_error = OutputStream{};
-    standard_error.buf = &buf;
+    test::ErrorCapture full(0);  // the device takes no byte
     error_number = 0;
     double r = report_math_error(sing_error, "log", nullptr, nullptr, -2.0);
-    standard_error = saved;
     EXPECT_EQ(error_number, 33);
     EXPECT_EQ(bits::of(r), bits::of(-2.0));
 }

@@ -9,6 +9,7 @@
 #include "fault/float_bits.h"
 #include "fault/x87.h"
 #include "fault_fixtures.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(RealFunction, ErrorReports) {
     };
     arg = inf;
     for (const Row& r : rows) {
-        test::CapturedError err;
+        test::ErrorCapture err;
         error_number = untouched;
         long double got = r.call();
         EXPECT_EQ(extended_hex(got), extended_hex(widened(r.want))) << r.what;

@@ -4,37 +4,13 @@
 
 #include <string>
 
-#include "streams/memory_device.h"
 #include "streams/ostream.h"
-#include "streams/streambuf.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
-// An error stream like the program's: no block of its own, so each piece goes to the
-// device at once. With `block` set it has a block instead, like an ordinary stream.
-class ErrorStream {
-  public:
-    explicit ErrorStream(bool block = false) {
-        memory.output = output_;
-        memory.output_capacity = sizeof output_;
-        memory_device_attach(memory);
-        streambuf_create_on(buf_, memory.device, block ? block_ : nullptr);
-        stream.buf = &buf_;
-    }
-    ErrorStream(const ErrorStream&) = delete;
-    ErrorStream& operator=(const ErrorStream&) = delete;
-
-    std::string bytes() const { return std::string(output_, memory.output_size); }
-
-    OutputStream stream;
-    MemoryDevice memory;
-
-  private:
-    char output_[256];
-    char block_[block_size];
-    StreamBuf buf_;
-};
+using test::MemoryOutput;
 
 struct PrintCase {
     const char* format;
@@ -67,35 +43,35 @@ const PrintCase print_cases[] = {
 TEST(FormattedPrint, WritesEachPieceAtOnce) {
     for (const PrintCase& c : print_cases) {
         SCOPED_TRACE(c.bytes);
-        ErrorStream error;
+        MemoryOutput error({.block = false});  // like the program's error stream
         formatted_print(error.stream, c.format, c.texts, c.count);
-        EXPECT_EQ(error.bytes(), c.bytes);
+        EXPECT_EQ(error.written(), c.bytes);
         EXPECT_EQ(error.memory.write_calls, c.writes);
     }
 }
 
 TEST(FormattedPrint, WholeLineReachesTheDeviceBeforeReturning) {
     // Even on a stream that holds characters back, nothing is left pending.
-    ErrorStream error(true);
+    MemoryOutput error;  // with a block, like an ordinary stream
     const char* texts[] = {"Overflow"};
     formatted_print(error.stream, "Floating point error: %s.\n", texts, 1);
-    EXPECT_EQ(error.bytes(), "Floating point error: Overflow.\r\n");
+    EXPECT_EQ(error.written(), "Floating point error: Overflow.\r\n");
 }
 
 TEST(FormattedPrint, ALostReportLeavesTheStreamUsable) {
     // The handle takes nothing: the report is lost, and no error is recorded on the stream,
     // so the next report is still written once the handle takes bytes again.
-    ErrorStream error;
+    MemoryOutput error({.block = false});  // like the program's error stream
     error.memory.write_limit = 0;
     const char* first[] = {"log", "SING"};
     formatted_print(error.stream, "%s: %s error\n", first, 2);
-    EXPECT_EQ(error.bytes(), "");
+    EXPECT_EQ(error.written(), "");
     EXPECT_EQ(read_state(error.stream.state), 0u);
 
     error.memory.write_limit = static_cast<std::size_t>(-1);
     const char* second[] = {"exp", "OVERFLOW"};
     formatted_print(error.stream, "%s: %s error\n", second, 2);
-    EXPECT_EQ(error.bytes(), "exp: OVERFLOW error\r\n");
+    EXPECT_EQ(error.written(), "exp: OVERFLOW error\r\n");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "input_console.h"
 #include "streams/ostream.h"
 #include "streams/streambuf.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
@@ -19,34 +19,25 @@ using test::InputConsole;
 class TiedConsole : public ::testing::Test {
   protected:
     void tie(InputConsole& console) {
-        output.output = written;
-        output.output_capacity = sizeof written;
-        memory_device_attach(output);
-        streambuf_create_on(out_buf, output.device, out_block);
-        out.buf = &out_buf;
         source = &console.memory;
         watched = Device{this, watched_read, nullptr, console.memory.device.seek, nullptr};
         console.buf.handle.device = &watched;
-        console.in.tie = &out;
+        console.in.tie = &output.stream;
     }
 
     void pending(const char* text) {
-        streambuf_put_run(out_buf, text, std::char_traits<char>::length(text));
+        streambuf_put_run(output.buf, text, std::char_traits<char>::length(text));
     }
 
-    std::string output_text() const { return std::string(written, output.output_size); }
+    std::string output_text() const { return output.written(); }
 
     static long watched_read(void* context, char* into, std::size_t n) {
         TiedConsole& self = *static_cast<TiedConsole*>(context);
-        self.output_at_read.push_back(self.output.output_size);
+        self.output_at_read.push_back(self.output.memory.output_size);
         return self.source->device.read(self.source, into, n);
     }
 
-    MemoryDevice output;
-    char written[256] = {};
-    char out_block[block_size] = {};
-    StreamBuf out_buf;
-    OutputStream out;
+    test::MemoryOutput output;
     MemoryDevice* source = nullptr;
     Device watched{};
     std::vector<std::size_t> output_at_read;
@@ -76,7 +67,7 @@ TEST_F(TiedConsole, NotGoodStreamReadsNothingAndDoesNotFlush) {
     EXPECT_EQ(d, 2.5);
     EXPECT_EQ(read_state(console.in.state), unsigned{eof_flag});
     EXPECT_EQ(console.memory.read_calls, 0u);
-    EXPECT_EQ(output.write_calls, 0u);
+    EXPECT_EQ(output.memory.write_calls, 0u);
 }
 
 TEST_F(TiedConsole, BlankLinesBeforeANumberAreSkipped) {

@@ -7,36 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "streams/memory_device.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
-// A stream over a buffer in memory: what it has written, and what its buffer still holds.
-struct MemoryStream {
-    char output[2048] = {};
-    char block[block_size] = {};
-    MemoryDevice memory;
-    StreamBuf buf;
-    OutputStream stream;
-
-    explicit MemoryStream(bool unit_buffered = false) {
-        memory.output = output;
-        memory.output_capacity = sizeof output;
-        memory_device_attach(memory);
-        streambuf_create_on(buf, memory.device, block);
-        stream.buf = &buf;
-        if (unit_buffered) stream.format.flags |= unit_buffered_format;
-    }
-    MemoryStream(const MemoryStream&) = delete;
-
-    std::string written() const { return std::string(output, memory.output_size); }
-    std::string held() const { return std::string(buf.put_base, buf.put_next); }
-    void refuse() { memory.write_limit = memory.output_size; }
-};
+using test::MemoryOutput;
 
 TEST(OutputField, FieldIsPrefixThenBody) {
-    MemoryStream s;
+    MemoryOutput s;
     write_field(s.stream, "1.5", 3, "-", 1);
     write_text(s.stream, ", ");
     write_field(s.stream, "2", 1, nullptr, 0);
@@ -63,7 +42,7 @@ TEST(OutputField, FillAndAdjustment) {
         {0, 4, '0', "", "", "0000"},                     // an empty field is all fill
     };
     for (const Case& c : cases) {
-        MemoryStream s;
+        MemoryOutput s;
         s.stream.format.flags |= c.adjustment;
         s.stream.format.width = c.width;
         s.stream.format.fill = c.fill;
@@ -74,7 +53,7 @@ TEST(OutputField, FillAndAdjustment) {
 }
 
 TEST(OutputField, UnitBufferedStreamFlushesAfterEveryField) {
-    MemoryStream s(true);
+    MemoryOutput s({.unit_buffered = true});
     write_text(s.stream, "Enter A: ");
     EXPECT_EQ(s.written(), "Enter A: ");
     write_field(s.stream, "5", 1, "-", 1);
@@ -83,7 +62,7 @@ TEST(OutputField, UnitBufferedStreamFlushesAfterEveryField) {
 }
 
 TEST(OutputField, EmptyTextStillFlushesAUnitBufferedStream) {
-    MemoryStream s(true);
+    MemoryOutput s({.unit_buffered = true});
     streambuf_put_run(s.buf, "held", 4);
     write_text(s.stream, "");
     EXPECT_EQ(s.written(), "held");
@@ -91,7 +70,7 @@ TEST(OutputField, EmptyTextStillFlushesAUnitBufferedStream) {
 
 TEST(OutputField, FailedStreamWritesNothingAndDoesNotFlush) {
     for (unsigned flag : {fail_flag, bad_flag, hard_failure_flag}) {
-        MemoryStream s(true);
+        MemoryOutput s({.unit_buffered = true});
         streambuf_put_run(s.buf, "held", 4);
         set_flags(s.stream.state, flag);
         write_text(s.stream, "more");
@@ -101,14 +80,14 @@ TEST(OutputField, FailedStreamWritesNothingAndDoesNotFlush) {
 }
 
 TEST(OutputField, EndOfFileAloneIsNoFailure) {
-    MemoryStream s(true);
+    MemoryOutput s({.unit_buffered = true});
     set_flags(s.stream.state, eof_flag);
     write_text(s.stream, "x");
     EXPECT_EQ(s.written(), "x");
 }
 
 TEST(OutputField, RefusedCharactersSetBadAndLaterWritesWriteNothing) {
-    MemoryStream s;
+    MemoryOutput s;
     std::string area(512, 'a');
     write_text(s.stream, area.c_str());  // fills the put area exactly
     ASSERT_TRUE(good(s.stream.state));
@@ -125,7 +104,7 @@ TEST(OutputField, RefusedCharactersSetBadAndLaterWritesWriteNothing) {
 }
 
 TEST(OutputField, RefusedPrefixLeavesTheBodyUnwritten) {
-    MemoryStream s;
+    MemoryOutput s;
     std::string area(512, 'a');
     write_text(s.stream, area.c_str());
     s.refuse();
@@ -135,7 +114,7 @@ TEST(OutputField, RefusedPrefixLeavesTheBodyUnwritten) {
 }
 
 TEST(OutputField, FailedUnitBufferedFlushSetsBad) {
-    MemoryStream s(true);
+    MemoryOutput s({.unit_buffered = true});
     s.refuse();
     write_text(s.stream, "lost");
     EXPECT_EQ(read_state(s.stream.state), unsigned{bad_flag});
@@ -143,8 +122,8 @@ TEST(OutputField, FailedUnitBufferedFlushSetsBad) {
 }
 
 TEST(OutputField, TieIsFlushedInThePrefixStep) {
-    MemoryStream tie;
-    MemoryStream s;
+    MemoryOutput tie;
+    MemoryOutput s;
     s.stream.tie = &tie.stream;
     write_text(tie.stream, "prompt");
     EXPECT_EQ(tie.written(), "");
@@ -154,8 +133,8 @@ TEST(OutputField, TieIsFlushedInThePrefixStep) {
 }
 
 TEST(OutputField, TieIsNotFlushedByAFailedStream) {
-    MemoryStream tie;
-    MemoryStream s;
+    MemoryOutput tie;
+    MemoryOutput s;
     s.stream.tie = &tie.stream;
     write_text(tie.stream, "prompt");
     set_flags(s.stream.state, fail_flag);
@@ -164,8 +143,8 @@ TEST(OutputField, TieIsNotFlushedByAFailedStream) {
 }
 
 TEST(OutputField, RefusedTieFlushMarksTheTieOnly) {
-    MemoryStream tie;
-    MemoryStream s;
+    MemoryOutput tie;
+    MemoryOutput s;
     s.stream.tie = &tie.stream;
     write_text(tie.stream, "prompt");
     tie.refuse();
@@ -176,7 +155,7 @@ TEST(OutputField, RefusedTieFlushMarksTheTieOnly) {
 }
 
 TEST(OutputFlush, WritesPendingAndSetsBadOnFailure) {
-    MemoryStream s;
+    MemoryOutput s;
     write_text(s.stream, "a\n");
     EXPECT_TRUE(flush(s.stream));
     EXPECT_EQ(s.written(), "a\r\n");
@@ -189,7 +168,7 @@ TEST(OutputFlush, WritesPendingAndSetsBadOnFailure) {
 
 }  // namespace
 TEST(OutputField, TextLongerThanTheRoomLeftGoesOutAreaByArea) {
-    MemoryStream s;
+    MemoryOutput s;
     std::string first(500, 'a');
     std::string second(600, 'b');
     write_text(s.stream, first.c_str());
@@ -202,7 +181,7 @@ TEST(OutputField, TextLongerThanTheRoomLeftGoesOutAreaByArea) {
     EXPECT_TRUE(good(s.stream.state));
 
     // Refused in the middle of a text: bad, and what did not fit stays out.
-    MemoryStream r;
+    MemoryOutput r;
     write_text(r.stream, first.c_str());
     r.refuse();
     write_text(r.stream, second.c_str());

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "fault/error_number.h"
-#include "input_console.h"
 #include "streams/istream.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {

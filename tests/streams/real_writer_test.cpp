@@ -8,45 +8,18 @@
 
 #include "fault/x87.h"
 #include "streams/decimal_form.h"
-#include "streams/memory_device.h"
 #include "streams/ostream.h"
-#include "streams/streambuf.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
-// An output stream over a 516-byte block on a memory device, with the program's settings.
-class Capture {
-  public:
-    Capture() {
-        memory_.output = output_;
-        memory_.output_capacity = sizeof output_;
-        memory_device_attach(memory_);
-        streambuf_create_on(buf_, memory_.device, block_);
-        stream.buf = &buf_;
-    }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-
-    // Everything the stream wrote, after a flush.
-    std::string bytes() {
-        flush(stream);
-        return std::string(output_, memory_.output_size);
-    }
-
-    OutputStream stream;
-
-  private:
-    char output_[512];
-    MemoryDevice memory_;
-    char block_[block_size];
-    StreamBuf buf_;
-};
+using test::MemoryOutput;
 
 std::string written(double x) {
-    Capture capture;
+    MemoryOutput capture;
     write_double(capture.stream, x);
-    return capture.bytes();
+    return capture.flushed();
 }
 
 struct RealCase {
@@ -182,30 +155,30 @@ const FormatCase format_cases[] = {
 TEST(RealWriter, HonoursTheFormatSettings) {
     for (const FormatCase& c : format_cases) {
         SCOPED_TRACE(c.text);
-        Capture capture;
+        MemoryOutput capture;
         capture.stream.format.flags |= c.flags;
         capture.stream.format.precision = c.precision;
         write_real(capture.stream, c.value);
-        EXPECT_EQ(capture.bytes(), c.text);
+        EXPECT_EQ(capture.flushed(), c.text);
     }
 }
 
 TEST(RealWriter, TheSignIsTheFieldPrefix) {
     // Internal adjustment puts the fill between prefix and body: the sign must be the prefix.
-    Capture capture;
+    MemoryOutput capture;
     capture.stream.format.flags |= internal_format;
     capture.stream.format.width = 6;
     write_double(capture.stream, -1.5);
     write_double(capture.stream, -1.5);  // the width applied to one field only
-    EXPECT_EQ(capture.bytes(), "-  1.5-1.5");
+    EXPECT_EQ(capture.flushed(), "-  1.5-1.5");
 }
 
 TEST(RealWriter, TextStaysWithinItsArea) {
     // Fixed notation on 2^400 asks for 121 digits and six decimals; the area holds 60.
-    Capture capture;
+    MemoryOutput capture;
     capture.stream.format.flags |= fixed_format;
     write_double(capture.stream, 0x1p400);
-    std::string text = capture.bytes();
+    std::string text = capture.flushed();
     EXPECT_EQ(text.size(), RealText::capacity);
     EXPECT_EQ(text.substr(0, 7), "2582249");
 }

@@ -4,20 +4,15 @@
 
 #include <string>
 
-#include "streams/memory_device.h"
 #include "streams/streambuf.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
-class StreamBufOutput : public ::testing::Test {
+// A stream buffer on an output device in memory, created by each test.
+class StreamBufOutput : public ::testing::Test, public test::OutputDevice {
   protected:
-    void SetUp() override {
-        memory.output = output;
-        memory.output_capacity = sizeof output;
-        memory_device_attach(memory);
-    }
-
     void create(bool with_block = true) {
         streambuf_create_on(buf, memory.device, with_block ? block : nullptr);
     }
@@ -26,12 +21,9 @@ class StreamBufOutput : public ::testing::Test {
         for (std::size_t i = 0; i < n; ++i) ASSERT_NE(streambuf_put(buf, c), end_of_input);
     }
 
-    std::string written() const { return std::string(output, memory.output_size); }
     std::size_t pending() const { return static_cast<std::size_t>(buf.put_next - buf.put_base); }
 
-    char output[4096] = {};
     char block[block_size] = {};
-    MemoryDevice memory;
     StreamBuf buf;
 };
 

@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "streams/memory_device.h"
 #include "streams/text_mode.h"
+#include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
 // Handle 0 over requests like typed lines.
-struct Handle {
-    explicit Handle(std::vector<std::string> requests) {
-        std::size_t end = 0;
-        for (const std::string& r : requests) {
-            text += r;
-            ends.push_back(end += r.size());
-        }
-        memory.input = text.data();
-        memory.input_size = text.size();
-        memory.request_ends = ends.data();
-        memory.request_count = ends.size();
-        memory_device_attach(memory);
+struct Handle : test::InputDevice {
+    explicit Handle(std::vector<std::string> requests) : InputDevice(std::move(requests)) {
         input.device = &memory.device;
     }
 
@@ -37,9 +28,6 @@ struct Handle {
         return got;
     }
 
-    std::string text;
-    std::vector<std::size_t> ends;
-    MemoryDevice memory;
     TextInput input;
 };
 
