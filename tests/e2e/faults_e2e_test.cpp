@@ -90,6 +90,24 @@ const Case cases[] = {
      cat({prompts_ab, example_ab, prompt_x, line(square, "(0, 0)"), line(square_root, "(0, 0)"),
           line(conjugate, "(0, 0)"), line(absolute, "0"), fp_fault("Domain")}),
      3},
+    // X = (1e-320, 0), a subnormal: its square root is taken as the number it is
+    // (9.999944e-161), not handed back unchanged as if it were a zero; the reciprocal then
+    // divides by the norm, which rounds to 0.
+    {"subnormal_root", "(1,2)\n(3,4)\n(1e-320,0)\n", cat({prompts_ab, example_ab, prompt_x}),
+     fp_fault("Domain"),
+     cat({prompts_ab, example_ab, prompt_x, line(square, "(0, 0)"),
+          line(square_root, "(9.999944e-161, 0)"), line(conjugate, "(9.999889e-321, 0)"),
+          line(absolute, "9.999889e-321"), fp_fault("Domain")}),
+     3},
+    // X = (1e-310, 1e-310): both parts subnormal, so the angle goes through the quotient of
+    // the parts (pi/4) instead of ending the run as if both were zeros.
+    {"subnormal_angle", "(1,2)\n(3,4)\n(1e-310,1e-310)\n", cat({prompts_ab, example_ab, prompt_x}),
+     fp_fault("Divide by 0"),
+     cat({prompts_ab, example_ab, prompt_x, line(square, "(0, 0)"),
+          line(square_root, "(1.098684e-155, 4.550899e-156)"),
+          line(conjugate, "(1e-310, -1e-310)"), line(absolute, "1.414214e-310"),
+          fp_fault("Divide by 0")}),
+     3},
     // A real part of 5000 digits: folding the digits overflows the extended range while A
     // is read, so nothing after A's prompt is written.
     {"digit_overflow", "(" + digits_5000 + ",0)\n(3,4)\n(3,4)\n", std::string(prompt_a),
