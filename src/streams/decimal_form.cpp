@@ -83,8 +83,4 @@ void apply_rounding_step(DecimalForm& form, int index) {
     }
 }
 
-char next_digit(DecimalForm& form) {
-    return take_digit(form.mantissa);
-}
-
 }  // namespace calc

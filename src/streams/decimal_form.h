@@ -41,11 +41,9 @@ DecimalForm decompose(long double x);
 void apply_rounding_step(DecimalForm& form, int index);
 
 // The mantissa truncated to an integer, as a character; the mantissa keeps the rest times 10.
-// An infinite or NaN mantissa traps here.
-char next_digit(DecimalForm& form);
-
-// The same step on a mantissa the caller holds: next_digit is this on form.mantissa.
-inline char take_digit(long double& mantissa) {
+// An infinite or NaN mantissa traps here. It works on a mantissa the caller holds, so that
+// the digit loop keeps it in a register.
+inline char next_digit(long double& mantissa) {
     std::int32_t d = x87::truncate_to_int(mantissa);
     mantissa = (mantissa - (long double)d) * 10.0L;
     return static_cast<char>('0' + d);

@@ -50,7 +50,7 @@ void write_fixed_digits(DecimalForm& form, RealText& text) {
     int precision = form.precision;
     int n = form.exponent + 1;
     if (n > 0) {
-        for (; n > 0; --n) put(take_digit(mantissa));
+        for (; n > 0; --n) put(next_digit(mantissa));
     } else {
         put('0');
     }
@@ -60,7 +60,7 @@ void write_fixed_digits(DecimalForm& form, RealText& text) {
             put('0');
             ++n;
         } else {
-            put(take_digit(mantissa));
+            put(next_digit(mantissa));
         }
     }
     form.mantissa = mantissa;
