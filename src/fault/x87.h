@@ -93,18 +93,7 @@ inline bool equal_signalling(long double a, long double b) {
     return compare_signalling(a, b) == Order::equal;
 }
 
-inline bool less_signalling(long double a, long double b) {
-    return compare_signalling(a, b) == Order::less;
-}
-
 // ---- rounding to an integer -----------------------------------------------------------
-
-// frndint under the current rounding control.
-inline long double round_to_integer(long double x) {
-    long double r;
-    asm("frndint" : "=t"(r) : "0"(x));
-    return r;
-}
 
 // x with its fraction dropped (rounding toward zero). The rounding control is switched
 // to chop for the one instruction and put back at once.
