@@ -12,6 +12,7 @@
 #include "fault/error_number.h"
 #include "reader_model.h"
 #include "streams/ostream.h"
+#include "support/memory_streams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fuzz;
@@ -24,19 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A tied output stream with a pending text: the first read flushes it only when the
     // stream is good.
-    calc::MemoryDevice tie_device;
-    char tie_output[64];
-    tie_device.output = tie_output;
-    tie_device.output_capacity = sizeof tie_output;
-    calc::memory_device_attach(tie_device);
-    char tie_block[calc::block_size];
-    calc::StreamBuf tie_buf;
-    calc::streambuf_create_on(tie_buf, tie_device.device, tie_block);
-    calc::OutputStream tie;
-    tie.buf = &tie_buf;
-    calc::write_text(tie, "prompt: ");
-    FUZZ_CHECK(tie_device.output_size == 0, "the tie wrote before the read");
-    h.stream.tie = &tie;
+    calc::test::MemoryOutput tie;
+    calc::write_text(tie.stream, "prompt: ");
+    FUZZ_CHECK(tie.written().empty(), "the tie wrote before the read");
+    h.stream.tie = &tie.stream;
 
     const double sentinel = -0x1.5555555555555p-3;
     for (int r = 0; r < in.reads; ++r) {
@@ -72,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_value(text, target, calc::error_number == calc::range_error_code);
     }
 
-    bool flushed = tie_device.output_size == 8 && std::memcmp(tie_output, "prompt: ", 8) == 0;
+    bool flushed = tie.written() == "prompt: ";
     FUZZ_CHECK(flushed == (in.initial_state == 0), "tie flushed: %d, initial state %#x", flushed,
                in.initial_state);
     check_rest(model, h.drain());

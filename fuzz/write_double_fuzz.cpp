@@ -14,6 +14,7 @@
 #include "reader_model.h"
 #include "streams/istream.h"
 #include "streams/ostream.h"
+#include "support/memory_streams.h"
 
 namespace {
 
@@ -42,41 +43,23 @@ bool has_real_shape(const std::string& t) {
 }
 
 std::string write_text_of(double x) {
-    calc::MemoryDevice device;
-    char output[128];
-    device.output = output;
-    device.output_capacity = sizeof output;
-    calc::memory_device_attach(device);
-    char block[calc::block_size];
-    calc::StreamBuf buf;
-    calc::streambuf_create_on(buf, device.device, block);
-    calc::OutputStream s;
-    s.buf = &buf;
-    calc::write_double(s, x);
-    FUZZ_CHECK(device.output_size == 0, "the write reached the device before a flush");
-    calc::flush(s);
-    FUZZ_CHECK(s.state.value == 0, "output state %#x", s.state.value);
-    FUZZ_CHECK(device.output_size <= sizeof output, "%zu bytes written", device.output_size);
-    return std::string(output, device.output_size);
+    calc::test::MemoryOutput out;
+    calc::write_double(out.stream, x);
+    FUZZ_CHECK(out.written().empty(), "the write reached the device before a flush");
+    std::string text = out.flushed();
+    FUZZ_CHECK(out.stream.state.value == 0, "output state %#x", out.stream.state.value);
+    return text;
 }
 
 // Reads the text back with the program's reader: it must take all of it and leave the
 // stream good.
 double read_back(const std::string& text) {
-    calc::MemoryDevice device;
-    device.input = text.data();
-    device.input_size = text.size();
-    calc::memory_device_attach(device);
-    char block[calc::block_size];
-    calc::StreamBuf buf;
-    calc::streambuf_create_on(buf, device.device, block);
-    calc::InputStream s;
-    s.buf = &buf;
+    calc::test::InputConsole console({text});
     double r = -1.0;
-    calc::read_real(s, r);
-    FUZZ_CHECK(s.state.value == 0, "reading back %s: state %#x", text.c_str(), s.state.value);
-    FUZZ_CHECK(calc::streambuf_peek(buf) == calc::end_of_input, "reading back %s left characters",
-               text.c_str());
+    calc::read_real(console.in, r);
+    FUZZ_CHECK(console.in.state.value == 0, "reading back %s: state %#x", text.c_str(),
+               console.in.state.value);
+    FUZZ_CHECK(console.unread().empty(), "reading back %s left characters", text.c_str());
     return r;
 }
 
