@@ -11,7 +11,7 @@
 #include <string>
 
 #include "complex/complex_text.h"
-#include "fault/error_number.h"
+#include "runtime/error_number.h"
 #include "reader_model.h"
 
 namespace {

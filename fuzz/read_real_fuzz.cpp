@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "fault/error_number.h"
+#include "runtime/error_number.h"
 #include "reader_model.h"
 #include "streams/ostream.h"
 #include "support/memory_streams.h"

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "fault/x87.h"
+#include "x87/x87.h"
 #include "streams/istream.h"
-#include "streams/memory_device.h"
+#include "support/memory_device.h"
 #include "streams/streambuf.h"
 
 namespace fuzz {

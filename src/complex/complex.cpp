@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 
+
 namespace calc {
 namespace {
 

@@ -2,7 +2,7 @@
 // rounded to double exactly once, at the point each operation names.
 #pragma once
 
-#include "fault/x87.h"
+#include "x87/x87.h"
 
 namespace calc {
 

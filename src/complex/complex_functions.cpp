@@ -2,7 +2,7 @@
 // square root. The order of the real-function calls below is the order in which their error
 // reports appear, so each step stands where it does on purpose.
 #include "complex/complex.h"
-#include "fault/mathfn.h"
+#include "realmath/mathfn.h"
 
 namespace calc {
 namespace {

@@ -1,6 +1,8 @@
 // Reading and writing a Complex as text: "(re,im)", "(re)" or "re" in, "(re, im)" out.
 #include "complex/complex_text.h"
 
+#include "realtext/real_reader.h"
+#include "realtext/real_writer.h"
 #include "streams/state.h"
 
 namespace calc {

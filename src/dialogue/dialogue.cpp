@@ -2,6 +2,7 @@
 #include "dialogue/dialogue.h"
 
 #include "complex/complex_text.h"
+#include "realtext/real_writer.h"
 #include "streams/standard.h"
 
 namespace calc {

@@ -1,3 +1,5 @@
+#include "streams/formatted_print.h"
+
 #include "streams/ostream.h"
 #include "streams/streambuf.h"
 

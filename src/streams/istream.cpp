@@ -1,6 +1,7 @@
 // Reading one character and putting one back on an input stream.
 #include "streams/istream.h"
 
+
 namespace calc {
 namespace {
 

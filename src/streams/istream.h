@@ -28,11 +28,4 @@ InputStream& read_char(InputStream& s, char& c);
 // No room: fail. Never refills, flushes or skips white space.
 InputStream& put_back(InputStream& s, char c);
 
-// Skips white space, then scans a real number; the target changes only when one was read.
-InputStream& read_real(InputStream& s, double& target);
-
-// The scan alone (after the prefix): the value in extended precision, or false when the
-// text is not a number (fail, and end-of-file at the end of input, are then set).
-bool scan_real(InputStream& s, long double& value);
-
 }  // namespace calc

@@ -2,7 +2,7 @@
 // the body, and the suffix step that flushes a unit-buffered stream.
 #include "streams/ostream.h"
 
-#include "fault/x87.h"
+#include "x87/x87.h"
 
 namespace calc {
 namespace {

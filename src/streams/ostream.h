@@ -45,17 +45,7 @@ void write_field(OutputStream& s, const char* body, std::size_t body_length, con
 // The bytes up to the NUL, as one field with no prefix.
 OutputStream& write_text(OutputStream& s, const char* text);
 
-// The value in the program's own real-number form, as one field whose prefix is its sign.
-OutputStream& write_real(OutputStream& s, long double x);
-
-// The double widened exactly, then written as a real.
-OutputStream& write_double(OutputStream& s, double x);
-
 // Writes all pending characters of the buffer; a failure sets bad. Answers success.
 bool flush(OutputStream& s);
-
-// The formatted print of the reports: literal characters and "%s", which inserts the next
-// of the `count` texts unchanged. The whole text is handed to the stream before this returns.
-void formatted_print(OutputStream& s, const char* format, const char* const* texts, int count);
 
 }  // namespace calc

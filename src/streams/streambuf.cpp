@@ -3,6 +3,7 @@
 // character, or at a flush, and always through the text-mode translation.
 #include "streams/streambuf.h"
 
+
 namespace calc {
 namespace {
 

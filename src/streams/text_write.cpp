@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fault/x87.h"
 #include "streams/text_mode.h"
+#include "x87/x87.h"
 
 namespace calc {
 namespace {

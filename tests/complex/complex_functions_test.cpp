@@ -7,7 +7,7 @@
 
 #include "complex/complex.h"
 #include "complex/first_trap.h"
-#include "fault/error_number.h"
+#include "runtime/error_number.h"
 #include "support/memory_streams.h"
 
 namespace calc {

@@ -7,7 +7,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#include "fault/x87.h"
+#include "x87/x87.h"
 
 namespace calc::testing {
 

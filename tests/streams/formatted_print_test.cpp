@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "streams/formatted_print.h"
 #include "streams/ostream.h"
 #include "support/memory_streams.h"
 

@@ -1,13 +1,14 @@
+#include "realtext/real_reader.h"
 #include "streams/istream.h"
+#include "streams/ostream.h"
+#include "streams/streambuf.h"
+#include "support/memory_streams.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "streams/ostream.h"
-#include "streams/streambuf.h"
-#include "support/memory_streams.h"
 
 namespace calc {
 namespace {

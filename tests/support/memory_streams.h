@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "streams/istream.h"
-#include "streams/memory_device.h"
+#include "support/memory_device.h"
 #include "streams/ostream.h"
 #include "streams/standard.h"
 #include "streams/streambuf.h"

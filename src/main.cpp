@@ -1,3 +1,0 @@
-#include "fault/process.h"
-
-int main() { calc::process_start(); }

@@ -1,0 +1,3 @@
+#include "program/process.h"
+
+int main() { calc::process_start(); }

@@ -1,0 +1,77 @@
+#include "program/process.h"
+
+#include <sys/resource.h>
+
+#include "complex/complex.h"
+#include "dialogue/dialogue.h"
+#include "fpu/fpu.h"
+#include "program/signal.h"
+#include "runtime/exit.h"
+#include "runtime/tables.h"
+#include "streams/standard.h"
+
+// The bounds of the static data (initialised and uninitialised), set by the linker.
+extern "C" char __data_start[], _end[];
+
+namespace calc {
+namespace {
+
+TableEntry startup_table[] = {
+    {0, 16, fpu_setup},
+    {0, 32, prepare_complex_zero},
+    {0, 16, standard_streams_setup},
+    {0, 32, standard_streams_complete},
+};
+
+TableEntry termination_table[] = {
+    {0, 16, fpu_shutdown},
+    {0, 16, stream_buffers_release},
+    {0, 32, standard_streams_end},
+};
+
+constexpr int count_of(const auto& table) {
+    return sizeof(table) / sizeof(table[0]);
+}
+
+constexpr rlim_t stack_size = 4096;
+
+bool soft_limit_below(decltype(RLIMIT_AS) resource, rlim_t needed) {
+    struct rlimit limit {};
+    if (getrlimit(resource, &limit) != 0) return false;
+    return limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed;
+}
+
+// Whether the process may not hold its static data and its stack.
+bool memory_short() {
+    rlim_t static_data = static_cast<rlim_t>(_end - __data_start);
+    return soft_limit_below(RLIMIT_AS, static_data + stack_size) ||
+           soft_limit_below(RLIMIT_DATA, static_data + stack_size) ||
+           soft_limit_below(RLIMIT_STACK, stack_size);
+}
+
+// Output that could not be written is lost; a run that lost it does not end as a success.
+int status_after_output(int status) {
+    bool output_lost = (standard_output.state.value & bad_flag) != 0;
+    return (status & 0xFF) == 0 && output_lost ? 1 : status;
+}
+
+}  // namespace
+
+void normal_exit(int status) {
+    run_at_exit_list();
+    run_termination_table(termination_table, count_of(termination_table));
+    final_exit(status_after_output(status));
+}
+
+void process_start() {
+    install_sigfpe_entry(sigfpe_entry);
+    ignore_broken_pipe();
+    // Nothing has been set up yet: the uninitialised data is zero from the load, and the
+    // short-memory end needs none of the start-up routines.
+    if (memory_short()) abnormal_exit();
+    run_startup_table(startup_table, count_of(startup_table));
+    run_dialogue();
+    normal_exit(0);
+}
+
+}  // namespace calc

@@ -1,0 +1,165 @@
+// Reading a real number: the scan of its text, the value in extended precision, and the
+// store into a double.
+//
+// The value is deliberately not always the double nearest to the text: the digits are
+// folded in extended precision, the power of ten is built by squaring in double
+// precision, and the quotient or product is rounded twice. Those are the numbers the
+// program has always given, so every step keeps its precision.
+#include "realtext/real_reader.h"
+
+#include "realtext/far_scale.h"
+#include "runtime/error_number.h"
+#include "streams/istream.h"
+#include "x87/x87.h"
+
+#include <cstdint>
+
+
+namespace calc {
+namespace {
+
+constexpr std::int32_t exponent_cap = 49320;  // exponent digits beyond this are ignored
+constexpr std::int64_t scale_limit = 493200;  // the decimal scale stays within +-this
+
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+// D times 10 plus the digit: the product rounded to extended, then the sum. A digit value
+// beyond the extended range overflows here, and the wait delivers that trap at once.
+long double fold_digit(long double digit_value, int c) {
+    long double folded = digit_value * 10.0L + static_cast<long double>(c - '0');
+    x87::wait();
+    return folded;
+}
+
+// Folds the run of digits that starts with c, the character at the read position, and
+// answers the character after the run. The characters available are taken straight from
+// the read area, the value staying in a register; the buffer is asked for more only when
+// they are used up. In the fraction (`scale` given) each digit moves the scale down by one.
+// `zero` tells that the value is still the +0 it started as: a 0 digit folded into it gives
+// +0 again, exactly and without any exception, so there is nothing to compute for it.
+[[gnu::always_inline]] inline int fold_digits(StreamBuf& buf, int c, long double& digit_value,
+                                              bool& zero, std::int32_t* scale) {
+    long double value = digit_value;
+    while (is_digit(c)) {
+        char* next = buf.get_next;
+        char* end = buf.get_end;
+        do {
+            if (!zero || c != '0') {
+                value = fold_digit(value, c);
+                zero = false;
+            }
+            // Saturates rather than wrapping round to a huge positive scale; this far
+            // down the value is a zero anyway.
+            if (scale != nullptr && *scale > INT32_MIN) --*scale;
+            if (++next == end) break;
+            c = static_cast<unsigned char>(*next);
+        } while (is_digit(c));
+        buf.get_next = next;
+        if (next == end) c = streambuf_underflow(buf);
+    }
+    digit_value = value;
+    return c;
+}
+
+// The character that ended the scan decides whether end-of-file joins fail.
+bool scan_failed(InputStream& s, int c) {
+    set_flags(s.state, c == end_of_input ? fail_flag | eof_flag : fail_flag);
+    return false;
+}
+
+// The exponent after "e" or "E" (the current character): false when no digit follows the
+// letter and its optional sign. Otherwise the scale moves by it, within +-scale_limit.
+bool scan_exponent(StreamBuf& buf, int& c, std::int32_t& scale) {
+    c = streambuf_advance(buf);
+    bool negative = c == '-';
+    if (c == '+' || c == '-') c = streambuf_advance(buf);
+    if (!is_digit(c)) return false;
+    std::int32_t exponent = 0;
+    for (; is_digit(c); c = streambuf_advance(buf))
+        if (exponent < exponent_cap) exponent = exponent * 10 + (c - '0');
+    std::int64_t moved = negative ? std::int64_t{scale} - exponent : std::int64_t{scale} + exponent;
+    if (negative && moved < -scale_limit) moved = -scale_limit;
+    if (!negative && moved > scale_limit) moved = scale_limit;
+    scale = static_cast<std::int32_t>(moved);
+    return true;
+}
+
+// 10^n for n up to highest_scale, by squaring: every product is formed in extended
+// precision and rounded to double, as the double P and Q are held.
+double power_of_ten(std::int32_t n) {
+    double p = 1.0;
+    double q = 10.0;
+    while (n > 0) {
+        if ((n & 1) != 0)
+            p = x87::round_to_double(static_cast<long double>(p) * static_cast<long double>(q));
+        n /= 2;
+        if (n > 0)
+            q = x87::round_to_double(static_cast<long double>(q) * static_cast<long double>(q));
+    }
+    return p;
+}
+
+// The range answer of the scan: M, with the range-error code.
+long double out_of_range() {
+    error_number = range_error_code;
+    return largest_double;
+}
+
+// The magnitude of D x 10^S.
+long double magnitude(long double digit_value, std::int32_t scale) {
+    if (scale > highest_scale && digit_value != 0.0L) return out_of_range();
+    if (scale > highest_scale || scale < lowest_scale) return far_scale_value(digit_value, scale);
+    long double p = static_cast<long double>(power_of_ten(scale < 0 ? -scale : scale));
+    if (scale < 0) return digit_value / p;
+    if (scale == 0) return digit_value;
+    if (digit_value > 1.0L && largest_double / digit_value < p) return out_of_range();
+    return p * digit_value;
+}
+
+}  // namespace
+
+bool scan_real(InputStream& s, long double& value) {
+    StreamBuf& buf = *s.buf;
+    int c = streambuf_peek(buf);
+    bool negative = c == '-';
+    if (c == '+' || c == '-') c = streambuf_advance(buf);
+
+    long double digit_value = 0.0L;
+    bool zero = true;  // digit_value is still +0
+    bool digit_seen = false;
+    if (is_digit(c)) {
+        digit_seen = true;
+        c = fold_digits(buf, c, digit_value, zero, nullptr);
+    }
+    std::int32_t scale = 0;
+    if (c == '.') {
+        c = streambuf_advance(buf);
+        if (is_digit(c)) {
+            digit_seen = true;
+            c = fold_digits(buf, c, digit_value, zero, &scale);
+        }
+    }
+    if (!digit_seen) return scan_failed(s, c);
+    if ((c == 'e' || c == 'E') && !scan_exponent(buf, c, scale)) return scan_failed(s, c);
+
+    long double result = magnitude(digit_value, scale);
+    value = negative ? -result : result;
+    return true;
+}
+
+InputStream& read_real(InputStream& s, double& target) {
+    if (!read_prefix(s)) return s;
+    long double value;
+    if (!scan_real(s, value) || has_failed(s.state)) return s;
+    if (value > largest_double || value < -largest_double) {
+        error_number = range_error_code;
+        target = x87::round_to_double(value < 0.0L ? -largest_double : largest_double);
+        return s;
+    }
+    target = x87::round_to_double(value);
+    return s;
+}
+
+}  // namespace calc

@@ -1,0 +1,131 @@
+#include "runtime/exit.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+
+namespace calc {
+namespace {
+
+// The three fixed messages share one text; each is written as a slice of it.
+constexpr char message_text[] =
+    "Null pointer assignment\r\nDivide error\r\nAbnormal program termination\r\n";
+static_assert(sizeof(message_text) - 1 == 69);
+
+struct Slice {
+    int offset;
+    int length;
+};
+constexpr Slice null_pointer_message{0, 25};
+constexpr Slice divide_error_message{25, 14};
+constexpr Slice abnormal_message{39, 30};
+
+// One write of fixed bytes, straight to handle 2. There is nobody left to tell when it
+// fails, so its result is dropped.
+void write_message(Slice m) {
+    if (write(2, message_text + m.offset, static_cast<size_t>(m.length)) < 0) {
+    }
+}
+
+// A signal action the process replaced, to be put back at the end.
+struct SavedAction {
+    int signal;
+    bool replaced;
+    struct sigaction previous;
+};
+
+SavedAction saved_sigfpe{SIGFPE, false, {}};
+SavedAction saved_sigpipe{SIGPIPE, false, {}};
+
+// Installs `action`; the action it replaces is kept only the first time, so a second
+// installation never records the process's own action as the one to pass signals on to.
+void replace_action(SavedAction& saved, const struct sigaction& action) {
+    if (saved.replaced) {
+        sigaction(saved.signal, &action, nullptr);
+        return;
+    }
+    if (sigaction(saved.signal, &action, &saved.previous) == 0) saved.replaced = true;
+}
+
+void put_back(SavedAction& saved) {
+    if (!saved.replaced) return;
+    sigaction(saved.signal, &saved.previous, nullptr);
+    saved.replaced = false;
+}
+
+constexpr char guard_text[] = "complexcalc guard area: never written to";
+static_assert(sizeof(guard_text) - 1 == 40);
+
+constexpr GuardArea build_guard_area() {
+    GuardArea area{};
+    for (int i = 0; i < 40; ++i) area.bytes[4 + i] = static_cast<unsigned char>(guard_text[i]);
+    return area;
+}
+
+constexpr std::uint16_t byte_sum(const GuardArea& area) {
+    std::uint16_t sum = 0;
+    for (unsigned char b : area.bytes) sum = static_cast<std::uint16_t>(sum + b);
+    return sum;
+}
+
+}  // namespace
+
+GuardArea guard_area = build_guard_area();
+constinit const std::uint16_t guard_check_value = byte_sum(build_guard_area());
+
+bool guard_area_intact() {
+    // Read through a volatile pointer: the compiler may not answer from what it knows
+    // the area was initialised with.
+    const volatile unsigned char* p = guard_area.bytes;
+    std::uint16_t sum = 0;
+    for (int i = 0; i < guard_area_size; ++i) sum = static_cast<std::uint16_t>(sum + p[i]);
+    return sum == guard_check_value;
+}
+
+void abnormal_exit() {
+    write_message(abnormal_message);
+    final_exit(3);
+}
+
+void divide_error_exit() {
+    write_message(divide_error_message);
+    final_exit(3);
+}
+
+void final_exit(int status) {
+    restore_sigfpe_action();
+    put_back(saved_sigpipe);
+    if (!guard_area_intact()) write_message(null_pointer_message);
+    _exit(status & 0xFF);
+}
+
+void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*)) {
+    struct sigaction action {};
+    action.sa_sigaction = entry;
+    action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
+    replace_action(saved_sigfpe, action);
+    // The signal mask is inherited from whoever started the process. With SIGFPE blocked
+    // there, the entry would never run: the system turns a blocked processor fault into
+    // the default action, and the run would end by the signal, with no report and no
+    // status 3. A SIGFPE already pending arrives here, at the entry now in place.
+    sigset_t fpe;
+    sigemptyset(&fpe);
+    sigaddset(&fpe, SIGFPE);
+    sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
+}
+
+const struct sigaction& previous_sigfpe_action() {
+    return saved_sigfpe.previous;
+}
+
+void restore_sigfpe_action() {
+    put_back(saved_sigfpe);
+}
+
+void ignore_broken_pipe() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    replace_action(saved_sigpipe, action);
+}
+
+}  // namespace calc

@@ -1,0 +1,196 @@
+#include "fpu/fpu.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "x87/x87.h"
+#include "support/fault_fixtures.h"
+
+namespace calc {
+namespace {
+
+constexpr std::uint16_t run_cw = 0x1332;
+constexpr std::uint16_t early_cw = 0x1330;
+
+struct IndexCase {
+    std::uint16_t status;
+    std::uint16_t control;
+    int index;
+};
+
+TEST(FpuFaultIndex, LowestPendingUnmaskedFlagOfTheFirstFour) {
+    const IndexCase cases[] = {
+        {0x0000, run_cw, 0},    // nothing raised
+        {0x0081, run_cw, 1},    // invalid operation: Domain
+        {0x0084, run_cw, 3},    // zero divide
+        {0x0088, run_cw, 4},    // overflow
+        {0x0082, run_cw, 0},    // denormal: masked on the third generation
+        {0x0082, early_cw, 2},  // ... but not below it
+        {0x00B0, run_cw, 0},    // underflow and precision: masked
+        {0x0030, 0x1300, 0},    // unmasked, yet never a fault of their own
+        {0x008D, run_cw, 1},    // several pending: the lowest wins
+        {0x008C, run_cw, 3},    // zero divide before overflow
+        {0x0089, 0x1333, 4},    // a masked invalid flag is no pending one
+        {0x0041, run_cw, 1},    // the stack-fault bit comes with an invalid flag
+        {0x0040, 0x1300, 0},    // ... and is never a flag by itself
+        {0x4701, run_cw, 1},    // condition codes do not matter
+        {0x0001, run_cw, 1},    // the summary bit is the handler's test, not the index's
+        {0xFFFF, 0xFFFF, 0},    // everything masked
+    };
+    for (const IndexCase& c : cases) {
+        EXPECT_EQ(fpu_fault_index(c.status, c.control), c.index)
+            << std::hex << "status " << c.status << " control " << c.control;
+    }
+}
+
+TEST(FpuHandleTrap, DeclinesWhatIsNotTheUnits) {
+    const IndexCase cases[] = {
+        {0x0001, run_cw, 0},  // summary bit clear: the signal came from elsewhere
+        {0x000D, run_cw, 0},  // likewise, whatever flags are left standing
+        {0x00A0, run_cw, 0},  // summary set, only masked flags
+        {0x0082, run_cw, 0},  // a masked denormal
+    };
+    for (const IndexCase& c : cases) {
+        EXPECT_FALSE(fpu_handle_trap(c.status, c.control)) << std::hex << "status " << c.status;
+    }
+}
+
+std::string fault_output(const char* word) {
+    return std::string("^Floating point error: ") + word +
+           "\\.\r\nAbnormal program termination\r\n$";
+}
+
+void use_handle_2() {
+    static StreamBuf buf;
+    streambuf_create_on(buf, posix_device(2), nullptr);
+    standard_error = OutputStream{};
+    standard_error.buf = &buf;
+}
+
+TEST(FpuHandleTrap, ReportsTheUnitsFaultAndEndsTheRun) {
+    const struct {
+        std::uint16_t status;
+        const char* word;
+    } cases[] = {
+        {0x0081, "Domain"},
+        {0x0084, "Divide by 0"},
+        {0x0088, "Overflow"},
+        {0x00AC, "Divide by 0"},  // the masked flags around it are left out
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                use_handle_2();
+                fpu_handle_trap(c.status, run_cw);
+            },
+            ::testing::ExitedWithCode(3), fault_output(c.word))
+            << c.word;
+    }
+}
+
+TEST(ReportFpFault, WordOfEachIndex) {
+    const char* const words[] = {"Domain",     "Denormal",  "Divide by 0",
+                                 "Overflow",   "Underflow", "Partial loss of precision",
+                                 "Stack fault"};
+    for (int index = 1; index <= 7; ++index) {
+        EXPECT_EXIT(
+            {
+                use_handle_2();
+                report_fp_fault(index);
+            },
+            ::testing::ExitedWithCode(3), fault_output(words[index - 1]))
+            << index;
+    }
+}
+
+// Values the compiler cannot fold, so the operations run on the unit at run time.
+volatile long double zero = 0.0L;
+volatile long double one = 1.0L;
+volatile long double huge = 1.7976931348623157e308L;
+volatile long double tiny = 1e-4000L;
+volatile double denormal = 1e-310;
+volatile double infinity = bits::to_double(0x7FF0000000000000);
+
+TEST(FpuTrap, ArithmeticFaultsEndTheRunWithTheirWord) {
+    const struct {
+        const char* what;
+        long double (*call)();
+        const char* word;
+    } cases[] = {
+        {"0 / 0", [] { return zero / zero; }, "Domain"},
+        {"inf - inf", [] { return (long double)infinity - (long double)infinity; }, "Domain"},
+        {"1 / 0", [] { return one / zero; }, "Divide by 0"},
+        {"rounding 2 * largest to double",
+         [] { return (long double)x87::round_to_double(huge * 2.0L); }, "Overflow"},
+        {"loading a signalling NaN",
+         [] { return x87::load_double(bits::to_double(0x7FF0000000000001)); }, "Domain"},
+        {"a signalling comparison with a NaN",
+         [] {
+             return (long double)(x87::compare_signalling(
+                                      zero / one + huge * 0.0L,
+                                      (long double)bits::to_double(0x7FF8000000000000)) ==
+                                  x87::Order::unordered);
+         },
+         "Domain"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(test::run_armed(c.call), ::testing::ExitedWithCode(3), fault_output(c.word))
+            << c.what;
+    }
+}
+
+TEST(FpuTrap, UnderflowAndDenormalOperandsDoNotTrap) {
+    EXPECT_EXIT(test::run_armed([] { return (long double)x87::round_to_double(tiny); }),
+                ::testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(test::run_armed([] { return (long double)denormal * one + (long double)denormal; }),
+                ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(FpuSetup, ThirdGenerationRunControlWordArmedThenShutDown) {
+    fpu_setup();
+    // Read everything first: while armed in this process no trap may be raised.
+    std::uint16_t cw = x87::control_word();
+    std::uint16_t sw = x87::status_word();
+    int generation = fpu_generation();
+    bool armed = fpu_handler_armed();
+    fpu_shutdown();
+    EXPECT_EQ(generation, 3);         // every unit of this platform
+    EXPECT_EQ(cw & ~0x0040, run_cw);  // bit 6 is reserved
+    EXPECT_EQ(sw & 0x00FF, 0);
+    EXPECT_TRUE(armed);
+    EXPECT_FALSE(fpu_handler_armed());
+    EXPECT_EQ(x87::control_word(), 0x037F);  // everything masked again
+}
+
+TEST(FpuSetup, StaleFlagsDoNotTrapOnceUnmasked) {
+    // A flag raised while everything was masked would trap at the first wait after the
+    // run's control word is in place, unless set-up clears it first.
+    EXPECT_EXIT(
+        {
+            volatile long double r = zero / zero;
+            (void)r;
+            fpu_setup();
+            x87::wait();
+            _exit((x87::status_word() & 0x3F) == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FpuShutdown, DoesNothingBeforeSetup) {
+    // A fresh process, so that no earlier test has run the set-up.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            x87::load_control_word(0x027F);
+            bool before = fpu_generation() == -1 && !fpu_handler_armed();
+            fpu_shutdown();
+            _exit(before && x87::control_word() == 0x027F && !fpu_handler_armed() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace calc

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Checks the layering of src/ against the order in src/layers.txt.
+
+Fails when
+- a file under src/ includes "<folder>/..." of a folder that is not below its own in the
+  order (an upward or sideways include: the folder graph must stay a line going down),
+- an include names a folder that is not a layer, or a file that does not exist,
+- a folder under src/ is not a layer, or a layer has no folder,
+- the README's layout table does not list the layers, in the same order.
+
+Usage: check_layers.py SOURCE_DIR
+"""
+import pathlib
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+TABLE_ROW = re.compile(r"^\|\s*`src/([a-z0-9_]+)/`\s*\|", re.MULTILINE)
+
+
+def read_layers(source: pathlib.Path) -> list[str]:
+    layers = []
+    for line in (source / "src" / "layers.txt").read_text().splitlines():
+        if line and not line.startswith("#"):
+            layers.append(line.split()[0])
+    return layers
+
+
+def include_errors(source: pathlib.Path, layers: list[str]) -> list[str]:
+    rank = {name: i for i, name in enumerate(layers)}
+    errors = []
+    for path in sorted((source / "src").rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        own = path.relative_to(source / "src").parts[0]
+        for target in INCLUDE.findall(path.read_text()):
+            where = f"{path.relative_to(source)}: #include \"{target}\""
+            folder = target.split("/")[0]
+            if "/" not in target or folder not in rank:
+                errors.append(f"{where}: not a file of a layer")
+            elif not (source / "src" / target).is_file():
+                errors.append(f"{where}: no such file")
+            elif own in rank and rank[folder] > rank[own]:
+                errors.append(f"{where}: goes up from {own} to {folder}")
+    return errors
+
+
+def folder_errors(source: pathlib.Path, layers: list[str]) -> list[str]:
+    folders = {p.name for p in (source / "src").iterdir() if p.is_dir()}
+    errors = [f"src/{f}/ is not listed in src/layers.txt" for f in sorted(folders - set(layers))]
+    errors += [f"layer {l} has no folder src/{l}/" for l in layers if l not in folders]
+    return errors
+
+
+def readme_errors(source: pathlib.Path, layers: list[str]) -> list[str]:
+    listed = TABLE_ROW.findall((source / "README.md").read_text())
+    if listed != list(reversed(layers)):
+        return [f"README layout table lists {listed}, top layer first; "
+                f"src/layers.txt gives {list(reversed(layers))}"]
+    return []
+
+
+def main() -> int:
+    source = pathlib.Path(sys.argv[1])
+    layers = read_layers(source)
+    errors = include_errors(source, layers) + folder_errors(source, layers) + \
+        readme_errors(source, layers)
+    for error in errors:
+        print(error)
+    print(f"{len(layers)} layers, {len(errors)} problems")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

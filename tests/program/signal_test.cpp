@@ -1,0 +1,182 @@
+#include "program/signal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "runtime/exit.h"
+#include "x87/x87.h"
+#include "support/fault_fixtures.h"
+
+namespace calc {
+namespace {
+
+volatile int one = 1;
+volatile int zero = 0;
+volatile int minus_one = -1;
+volatile int least = INT_MIN;
+volatile int quotient = 0;
+
+// The processor's divide instruction with operands the compiler cannot see, so that it
+// really runs (and the undefined-behaviour checker leaves the fault to the processor).
+__attribute__((noinline, no_sanitize("integer-divide-by-zero", "signed-integer-overflow"))) void
+divide(volatile int& dividend, volatile int& divisor) {
+    quotient = dividend / divisor;
+}
+
+TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
+    auto divide_by_zero = [] {
+        install_sigfpe_entry(sigfpe_entry);
+        divide(one, zero);
+    };
+    EXPECT_EXIT(divide_by_zero(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
+
+    // The quotient that does not fit is the same processor fault.
+    auto overflowing_quotient = [] {
+        install_sigfpe_entry(sigfpe_entry);
+        divide(least, minus_one);
+    };
+    EXPECT_EXIT(overflowing_quotient(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
+}
+
+// The signal mask survives the start of a process: whoever started it may have left SIGFPE
+// blocked. A fault must still reach the entry, and not end the process by the signal.
+TEST(SigfpeEntryDeathTest, FaultsAreReportedWhenTheSignalCameBlocked) {
+    const struct {
+        const char* what;
+        void (*fault)();
+        const char* output;
+    } cases[] = {
+        // The processor's integer divide fault.
+        {"divide by zero",
+         [] {
+             install_sigfpe_entry(sigfpe_entry);
+             divide(one, zero);
+         },
+         "^Divide error\r\n$"},
+        // A trap of the unit: 0/0 under the run's settings.
+        {"0 / 0 on the unit",
+         [] { test::run_armed([] { return (long double)zero / (long double)zero; }); },
+         test::domain_fault_output},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                sigset_t fpe;
+                sigemptyset(&fpe);
+                sigaddset(&fpe, SIGFPE);
+                sigprocmask(SIG_BLOCK, &fpe, nullptr);
+                c.fault();
+            },
+            ::testing::ExitedWithCode(3), c.output)
+            << c.what;
+    }
+}
+
+// What the previous handler saw, reported by the exit status of the child.
+volatile sig_atomic_t calls = 0;
+volatile sig_atomic_t seen_signal = 0;
+volatile sig_atomic_t seen_code = 0;
+volatile sig_atomic_t usr1_blocked = 0;
+
+void plain_handler(int signal) {
+    calls = calls + 1;
+    seen_signal = signal;
+}
+
+void info_handler(int signal, siginfo_t* info, void* context) {
+    calls = calls + 1;
+    seen_signal = signal;
+    seen_code = context != nullptr ? info->si_code : 0;
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    usr1_blocked = sigismember(&mask, SIGUSR1);
+}
+
+void set_previous(struct sigaction action) {
+    sigaction(SIGFPE, &action, nullptr);
+    install_sigfpe_entry(sigfpe_entry);
+}
+
+TEST(SigfpeEntryDeathTest, ForeignSignalGoesToThePreviousHandler) {
+    auto plain = [] {
+        struct sigaction action {};
+        action.sa_handler = plain_handler;
+        set_previous(action);
+        raise(SIGFPE);
+        _exit(calls == 1 && seen_signal == SIGFPE ? 0 : 1);
+    };
+    EXPECT_EXIT(plain(), ::testing::ExitedWithCode(0), "^$");
+
+    // With its own information, context and blocked signals.
+    auto with_info = [] {
+        struct sigaction action {};
+        action.sa_sigaction = info_handler;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGUSR1);
+        set_previous(action);
+        raise(SIGFPE);
+        _exit(calls == 1 && seen_signal == SIGFPE && seen_code == SI_TKILL && usr1_blocked == 1
+                  ? 0
+                  : 1);
+    };
+    EXPECT_EXIT(with_info(), ::testing::ExitedWithCode(0), "^$");
+
+    // Installing the entry twice must not make it its own previous handler.
+    auto installed_twice = [] {
+        struct sigaction action {};
+        action.sa_handler = plain_handler;
+        set_previous(action);
+        install_sigfpe_entry(sigfpe_entry);
+        raise(SIGFPE);
+        _exit(calls == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(installed_twice(), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(SigfpeEntryDeathTest, ForeignSignalIsIgnoredWhenItWasIgnored) {
+    auto ignored = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        set_previous(action);
+        raise(SIGFPE);
+        kill(getpid(), SIGFPE);
+        _exit(7);
+    };
+    EXPECT_EXIT(ignored(), ::testing::ExitedWithCode(7), "^$");
+}
+
+TEST(SigfpeEntryDeathTest, ForeignSignalKillsWhenTheDefaultWasInPlace) {
+    auto by_default = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        set_previous(action);
+        raise(SIGFPE);
+        _exit(7);
+    };
+    EXPECT_EXIT(by_default(), ::testing::KilledBySignal(SIGFPE), "^$");
+}
+
+// A trap of the unit while the program's fault handler is not armed is no foreign signal
+// that may be ignored: resuming would only run into the same trap again and again.
+TEST(SigfpeEntryDeathTest, UnitTrapWhileNotArmedEndsAsWithoutTheEntryEvenWhenIgnored) {
+    auto trap = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        set_previous(action);
+        x87::load_control_word(0x037B);  // zero divide unmasked
+        volatile long double one = 1;
+        volatile long double nothing = 0;
+        volatile long double q = one / nothing;
+        x87::wait();
+        (void)q;
+        _exit(7);
+    };
+    EXPECT_EXIT(trap(), ::testing::KilledBySignal(SIGFPE), "^$");
+}
+
+}  // namespace
+}  // namespace calc

@@ -1,0 +1,149 @@
+#include "runtime/exit.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+// The end of the process, taken over for this test program so that the state in which
+// final_exit leaves the process can be looked at just before it ends. Without a probe
+// it ends the process exactly as the C library's _exit does.
+namespace {
+void (*exit_probe)() = nullptr;
+}
+
+extern "C" void _exit(int status) {
+    if (exit_probe != nullptr) exit_probe();
+    syscall(SYS_exit_group, status);
+    __builtin_unreachable();
+}
+
+namespace calc {
+namespace {
+
+void corrupt_guard_area() {
+    guard_area.bytes[0] = 'X';
+}
+
+struct EndCase {
+    const char* what;
+    void (*end)();
+    int status;
+    const char* handle_2;  // the whole of it
+};
+
+const EndCase end_cases[] = {
+    {"abnormal end", [] { abnormal_exit(); }, 3, "^Abnormal program termination\r\n$"},
+    {"divide-fault end", [] { divide_error_exit(); }, 3, "^Divide error\r\n$"},
+    {"final exit writes nothing when the guard is intact", [] { final_exit(0); }, 0, "^$"},
+    {"only the low 8 bits of the status count", [] { final_exit(0x1FE); }, 0xFE, "^$"},
+    {"a status of 256 ends as 0", [] { final_exit(256); }, 0, "^$"},
+    {"changed guard: the message, status unchanged",
+     [] {
+         corrupt_guard_area();
+         final_exit(5);
+     },
+     5, "^Null pointer assignment\r\n$"},
+    {"changed guard after an abnormal end: after the other message",
+     [] {
+         corrupt_guard_area();
+         abnormal_exit();
+     },
+     3, "^Abnormal program termination\r\nNull pointer assignment\r\n$"},
+    {"changed guard after a divide fault",
+     [] {
+         corrupt_guard_area();
+         divide_error_exit();
+     },
+     3, "^Divide error\r\nNull pointer assignment\r\n$"},
+};
+
+TEST(ExitDeathTest, EachEndWritesItsMessagesAndStatus) {
+    for (const EndCase& c : end_cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(c.end(), ::testing::ExitedWithCode(c.status), c.handle_2);
+    }
+}
+
+TEST(GuardArea, IsZerosTextZeroAndItsCheckValueIsTheByteSum) {
+    std::uint16_t sum = 0;
+    for (unsigned char b : guard_area.bytes) sum = static_cast<std::uint16_t>(sum + b);
+    EXPECT_EQ(sum, guard_check_value);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(guard_area.bytes[i], 0) << i;
+    for (int i = 4; i < 44; ++i) EXPECT_GE(guard_area.bytes[i], ' ') << i;
+    EXPECT_EQ(guard_area.bytes[44], 0);
+    EXPECT_NE(guard_check_value, 0);  // a zeroed area would not pass for intact
+}
+
+TEST(GuardArea, ACheckSeesAChangeAndItsUndoing) {
+    EXPECT_TRUE(guard_area_intact());
+    unsigned char kept = guard_area.bytes[44];
+    guard_area.bytes[44] = 1;  // the final zero byte counts too
+    EXPECT_FALSE(guard_area_intact());
+    guard_area.bytes[44] = kept;
+    EXPECT_TRUE(guard_area_intact());
+}
+
+void foreign_fpe_handler(int) {}
+void foreign_pipe_handler(int) {}
+
+void install_handler(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigaction(signal, &action, nullptr);
+}
+
+void (*current_handler(int signal))(int) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    return action.sa_handler;
+}
+
+void process_entry(int, siginfo_t*, void*) {}
+
+void report_actions_in_place() {
+    const char* fpe = current_handler(SIGFPE) == foreign_fpe_handler ? "fpe back" : "fpe ours";
+    const char* pipe = current_handler(SIGPIPE) == foreign_pipe_handler ? "pipe back" : "pipe ours";
+    char line[40] = {};
+    int n = 0;
+    for (const char* t : {fpe, ", ", pipe}) {
+        for (; *t != 0; ++t) line[n++] = *t;
+    }
+    if (write(2, line, static_cast<size_t>(n)) < 0) {
+    }
+}
+
+TEST(ExitDeathTest, FinalExitPutsBackTheActionsTheProcessReplaced) {
+    auto run = [] {
+        install_handler(SIGFPE, foreign_fpe_handler);
+        install_handler(SIGPIPE, foreign_pipe_handler);
+        install_sigfpe_entry(process_entry);
+        install_sigfpe_entry(process_entry);  // again: the first replaced action is kept
+        ignore_broken_pipe();
+        if (current_handler(SIGPIPE) != SIG_IGN) _exit(10);
+        if (previous_sigfpe_action().sa_handler != foreign_fpe_handler) _exit(11);
+        exit_probe = report_actions_in_place;
+        final_exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^fpe back, pipe back$");
+}
+
+TEST(SigfpeAction, RestoringIsIdempotentAndKeepsThePreviousAction) {
+    struct sigaction before {};
+    sigaction(SIGFPE, nullptr, &before);
+    install_sigfpe_entry(process_entry);
+    struct sigaction during {};
+    sigaction(SIGFPE, nullptr, &during);
+    EXPECT_EQ(during.sa_sigaction, process_entry);
+    EXPECT_NE(during.sa_flags & SA_SIGINFO, 0);
+    EXPECT_EQ(previous_sigfpe_action().sa_handler, before.sa_handler);
+
+    restore_sigfpe_action();
+    restore_sigfpe_action();
+    EXPECT_EQ(current_handler(SIGFPE), before.sa_handler);
+}
+
+}  // namespace
+}  // namespace calc
