@@ -66,6 +66,7 @@ void normal_exit(int status) {
 void process_start() {
     install_sigfpe_entry(sigfpe_entry);
     ignore_broken_pipe();
+    ignore_file_size_limit();
     // Nothing has been set up yet: the uninitialised data is zero from the load, and the
     // short-memory end needs none of the start-up routines.
     if (memory_short()) abnormal_exit();

@@ -36,6 +36,7 @@ struct SavedAction {
 
 SavedAction saved_sigfpe{SIGFPE, false, {}};
 SavedAction saved_sigpipe{SIGPIPE, false, {}};
+SavedAction saved_sigxfsz{SIGXFSZ, false, {}};
 
 // Installs `action`; the action it replaces is kept only the first time, so a second
 // installation never records the process's own action as the one to pass signals on to.
@@ -95,6 +96,7 @@ void divide_error_exit() {
 void final_exit(int status) {
     restore_sigfpe_action();
     put_back(saved_sigpipe);
+    put_back(saved_sigxfsz);
     if (!guard_area_intact()) write_message(null_pointer_message);
     _exit(status & 0xFF);
 }
@@ -107,10 +109,14 @@ void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*)) {
     // The signal mask is inherited from whoever started the process. With SIGFPE blocked
     // there, the entry would never run: the system turns a blocked processor fault into
     // the default action, and the run would end by the signal, with no report and no
-    // status 3. A SIGFPE already pending arrives here, at the entry now in place.
+    // status 3. A SIGFPE pending behind that mask was sent by some process before this
+    // run computed anything, so it is no fault of the run: it is taken off, with no wait,
+    // before the unblocking would deliver it.
     sigset_t fpe;
     sigemptyset(&fpe);
     sigaddset(&fpe, SIGFPE);
+    const struct timespec no_wait {};
+    (void)sigtimedwait(&fpe, nullptr, &no_wait);
     sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
 }
 
@@ -126,6 +132,12 @@ void ignore_broken_pipe() {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     replace_action(saved_sigpipe, action);
+}
+
+void ignore_file_size_limit() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    replace_action(saved_sigxfsz, action);
 }
 
 }  // namespace calc

@@ -1,6 +1,7 @@
 // The lowest exit path: fixed messages written straight to handle 2, the SIGFPE action the
 // process replaced, the guard area, and the end of the process. Everything here is
-// async-signal-safe: it uses write(2), sigaction(2), sigprocmask(2) and _exit(2) only.
+// async-signal-safe: it uses write(2), sigaction(2), sigprocmask(2) and _exit(2) only
+// (the installation of the SIGFPE entry, which runs at start only, also sigtimedwait(2)).
 #pragma once
 
 #include <csignal>
@@ -19,7 +20,8 @@ namespace calc {
 [[noreturn]] void final_exit(int status);
 
 // Installs `entry` as the SIGFPE action (SA_SIGINFO), keeping the action it replaces, and
-// unblocks SIGFPE, which may come blocked from the process that started this one.
+// unblocks SIGFPE, which may come blocked from the process that started this one; a
+// SIGFPE that was sent and left pending behind that mask is dropped first.
 void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*));
 
 // The action that install_sigfpe_entry replaced (for passing foreign signals on).
@@ -32,6 +34,11 @@ void restore_sigfpe_action();
 // reader of standard output that goes away early then makes the write fail, which the
 // stream records, instead of killing the process without a word.
 void ignore_broken_pipe();
+
+// Sets SIGXFSZ to ignored in the same way: a write past the file-size limit then fails
+// with EFBIG and is recorded like any other failed write, instead of the kernel ending
+// the process with a cut output and no status of its own.
+void ignore_file_size_limit();
 
 // The guard area: 4 zero bytes, a fixed text of 40 characters and a zero byte, in the
 // writable static data. Nothing in the program writes to it.

@@ -1,6 +1,8 @@
-// The devices of the operating-system handles 0, 1 and 2. Only system calls: the standard
-// error stream writes through here from the floating-point fault handler.
+// The devices of the operating-system handles 0, 1 and 2. Only system calls that are
+// async-signal-safe: the standard error stream writes through here from the
+// floating-point fault handler.
 #include <errno.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +15,30 @@ int descriptor(void* context) {
     return *static_cast<int*>(context);
 }
 
-long posix_read(void* context, char* into, std::size_t n) {
+// The non-blocking flag lives on the open file, which the handle may share with another
+// process that set it. A handle in that mode answers "try again" where a blocking one
+// would wait, which is neither an end of input nor a failed write.
+bool would_block(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// Waits, as a blocking handle would, until the handle can be read or written (or has
+// hung up, which the next call then reports). False when the wait itself fails.
+bool wait_until_ready(int handle, short events) {
+    pollfd ready{handle, events, 0};
     for (;;) {
-        ssize_t got = ::read(descriptor(context), into, n);
+        if (::poll(&ready, 1, -1) >= 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+long posix_read(void* context, char* into, std::size_t n) {
+    const int handle = descriptor(context);
+    for (;;) {
+        ssize_t got = ::read(handle, into, n);
         if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR) return -1;
+        if (errno == EINTR) continue;
+        if (!would_block(errno) || !wait_until_ready(handle, POLLIN)) return -1;
     }
 }
 
@@ -25,12 +46,15 @@ long posix_read(void* context, char* into, std::size_t n) {
 // request in parts, and a signal may interrupt it; only an error or a handle that takes
 // nothing more ends it early.
 long posix_write(void* context, const char* from, std::size_t n) {
+    const int handle = descriptor(context);
     std::size_t taken = 0;
     while (taken < n) {
-        ssize_t wrote = ::write(descriptor(context), from + taken, n - taken);
+        ssize_t wrote = ::write(handle, from + taken, n - taken);
         if (wrote > 0) {
             taken += static_cast<std::size_t>(wrote);
-        } else if (wrote == 0 || errno != EINTR) {
+        } else if (wrote == 0) {
+            break;
+        } else if (errno != EINTR && (!would_block(errno) || !wait_until_ready(handle, POLLOUT))) {
             break;
         }
     }

@@ -152,4 +152,17 @@ TEST(ForeignSigfpe, IsPassedToThePreviousAction) {
     EXPECT_EQ(r.err, "");
 }
 
+// A SIGFPE sent while the starter had the signal blocked and still pending when the
+// program starts belongs to no computation of this run: it is dropped, and the run goes
+// on as it would had the signal never been sent.
+TEST(ForeignSigfpe, PendingAtTheStartIsDropped) {
+    Launch s;
+    s.in = Handle::bytes("(1,2)\n(3,4)\n(3,4)\n");
+    s.sigfpe_pending = true;
+    Result r = run(s);
+    EXPECT_EQ(r.out, transcript(example_ab, example_x));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ending(r), exited(0));
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ int terminal_slave(Plumbing& p, int& slave) {
     return slave;
 }
 
-int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
+int open_source(const Handle& h, int target, Plumbing& p, int& slave) {
     switch (h.kind) {
         case Handle::Kind::bytes: {
             int fd = anonymous_file();
@@ -124,8 +124,16 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
     return -1;
 }
 
+int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
+    int fd = open_source(h, target, p, slave);
+    if (h.o_nonblock && fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) < 0) {
+        fail("fcntl O_NONBLOCK");
+    }
+    return fd;
+}
+
 // In the child, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void become_program(const int (&source)[3], char* const* argv) {
+[[noreturn]] void become_program(const int (&source)[3], char* const* argv, const Launch& launch) {
     int high[3];
     for (int t = 0; t < 3; ++t) high[t] = source[t] >= 0 ? fcntl(source[t], F_DUPFD, 10) : -1;
     for (int t = 0; t < 3; ++t) {
@@ -141,11 +149,26 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
     // and no core file from a run that ends by a signal.
     signal(SIGPIPE, SIG_DFL);
     signal(SIGFPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+
+    if (launch.file_size_limit >= 0) {
+        rlim_t bytes = static_cast<rlim_t>(launch.file_size_limit);
+        rlimit file_size{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &file_size);
+    }
+    // A SIGFPE sent by a process while SIGFPE is blocked stays pending across exec.
+    if (launch.sigfpe_pending) {
+        sigset_t fpe;
+        sigemptyset(&fpe);
+        sigaddset(&fpe, SIGFPE);
+        sigprocmask(SIG_BLOCK, &fpe, nullptr);
+        kill(getpid(), SIGFPE);
+    }
 
     execve(argv[0], argv, environ);
     _exit(127);
@@ -173,6 +196,11 @@ Handle Handle::closed() {
 }
 Handle Handle::pipe_in() {
     return {Kind::pipe_in, {}, 0, -1};
+}
+Handle Handle::nonblocking() const {
+    Handle h = *this;
+    h.o_nonblock = true;
+    return h;
 }
 
 std::string exited(int status) {
@@ -212,7 +240,7 @@ Child::Child(const Launch& launch) {
     deadline_ = std::chrono::steady_clock::now() + launch.timeout;
     pid_ = fork();
     if (pid_ < 0) fail("fork");
-    if (pid_ == 0) become_program(p.source, argv.data());
+    if (pid_ == 0) become_program(p.source, argv.data(), launch);
     for (int fd : p.parent_closes_after_fork) close(fd);
 }
 
@@ -234,6 +262,11 @@ void Child::write_input(std::string_view bytes) {
 
 void Child::close_input() {
     close_if_open(input_);
+}
+
+void Child::write_terminal(std::string_view bytes) {
+    if (master_ < 0) throw std::logic_error("the program has no terminal");
+    write_all(master_, bytes);
 }
 
 // Moves whatever the terminal holds into terminal_; closes the master at EOF or EIO (every

@@ -25,6 +25,11 @@ struct Handle {
     std::string text;  // the bytes (bytes) or the path (path)
     int flags = 0;     // open flags (path)
     int fd = -1;       // the test's own descriptor (descriptor); not closed by the harness
+    bool o_nonblock = false;  // O_NONBLOCK set on the open file the program gets
+
+    // The same handle in non-blocking mode, as another process sharing the open file may
+    // leave it (for a descriptor the test owns, the test sets the flag itself).
+    Handle nonblocking() const;
 
     // A fresh disk file holding exactly these bytes, read from its start.
     static Handle bytes(std::string_view data);
@@ -48,6 +53,8 @@ struct Launch {
     Handle err = Handle::capture();
     std::vector<std::string> args;  // after the program's name
     std::chrono::milliseconds timeout{20000};
+    long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the program; -1: none
+    bool sigfpe_pending = false;     // the program starts with SIGFPE blocked and one pending
 };
 
 struct Result {
@@ -79,6 +86,9 @@ class Child {
     // Writes to the program's stdin pipe (Handle::pipe_in).
     void write_input(std::string_view bytes);
     void close_input();
+
+    // Types these bytes at the terminal (Handle::terminal), as a person at it would.
+    void write_terminal(std::string_view bytes);
 
     // Waits until stdout (capture or terminal) holds at least `size` bytes, the program
     // ends, or the run's deadline passes; answers what stdout holds then.

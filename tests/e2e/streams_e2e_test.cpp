@@ -3,7 +3,10 @@
 // closed, broken or strange.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include "e2e/expected.h"
 #include "e2e/harness.h"
@@ -188,6 +191,151 @@ INSTANTIATE_TEST_SUITE_P(Targets, Stderr, testing::ValuesIn(stderr_cases),
                          [](const testing::TestParamInfo<StderrCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A file-size limit below what a stream writes: the write past it fails like a full disk,
+// and the kernel's default action for it (an end by the signal, with a core) does not
+// apply. The stream that meets the limit is a disk file; the other one goes to the null
+// device, which no limit concerns.
+enum class Limited { stdout_file, stderr_file };
+
+struct FileSizeCase {
+    const char* name;
+    long long limit;  // bytes
+    Limited which;
+    std::string input;
+    std::string whole;  // what the limited stream holds without a limit
+    std::string ending;
+};
+
+const std::string sample_input = "(1,2)\n(3,4)\n(3,4)\n";
+const std::string sample_output = transcript(example_ab, example_x);
+const std::string zero_base_input = "(0,0)\n(-1,0)\n(3,4)\n";
+const std::string zero_base_reports = math_error("log", "SING") + math_error("exp", "OVERFLOW");
+
+const FileSizeCase file_size_cases[] = {
+    // No byte fits: the first flush fails, the dialogue goes on silently, status 1.
+    {"stdout_0", 0, Limited::stdout_file, sample_input, sample_output, exited(1)},
+    // The limit falls inside B's prompt: the file holds exactly the bytes up to it.
+    {"stdout_100", 100, Limited::stdout_file, sample_input, sample_output, exited(1)},
+    // One byte short of the whole output: the last line end is cut, status 1.
+    {"stdout_one_short", static_cast<long long>(sample_output.size()) - 1, Limited::stdout_file,
+     sample_input, sample_output, exited(1)},
+    // A limit of exactly the output's size is no failure.
+    {"stdout_exact", static_cast<long long>(sample_output.size()), Limited::stdout_file,
+     sample_input, sample_output, exited(0)},
+    // The fault report is lost; the run ends with the fault's status all the same.
+    {"stderr_fault_0", 0, Limited::stderr_file, "(1,2)\n(0,0)\n", fp_fault("Domain"), exited(3)},
+    // The report cut inside its first line; "Abnormal program termination" is lost too.
+    {"stderr_fault_10", 10, Limited::stderr_file, "(1,2)\n(0,0)\n", fp_fault("Domain"), exited(3)},
+    // Math-error lines lost: the run goes on to its normal end.
+    {"stderr_math_errors_0", 0, Limited::stderr_file, zero_base_input, zero_base_reports,
+     exited(0)},
+    // Room for the first math-error line only: the second is lost, status still 0.
+    {"stderr_math_errors_one_line", static_cast<long long>(math_error("log", "SING").size()),
+     Limited::stderr_file, zero_base_input, zero_base_reports, exited(0)},
+};
+
+class FileSizeLimit : public testing::TestWithParam<FileSizeCase> {};
+
+TEST_P(FileSizeLimit, CutsTheStreamAndEndsWithItsStatus) {
+    const FileSizeCase& c = GetParam();
+    Launch launch;
+    launch.in = Handle::bytes(c.input);
+    launch.file_size_limit = c.limit;
+    if (c.which == Limited::stderr_file) launch.out = Handle::path("/dev/null", O_WRONLY);
+    Result r = run(launch);
+    const std::string& limited = c.which == Limited::stdout_file ? r.out : r.err;
+    EXPECT_EQ(limited, c.whole.substr(0, static_cast<std::size_t>(c.limit)));
+    EXPECT_EQ(ending(r), c.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimit, testing::ValuesIn(file_size_cases),
+                         [](const testing::TestParamInfo<FileSizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Standard input left in non-blocking mode by another process that shares the open file:
+// a read that finds nothing yet is no end of input. The program waits for the number as
+// on a blocking handle; nothing comes out until the input arrives, 100 ms later.
+struct NonBlockingInputCase {
+    const char* name;
+    Handle in;
+};
+
+const NonBlockingInputCase non_blocking_inputs[] = {
+    // A pipe with O_NONBLOCK on its reading end.
+    {"pipe", Handle::pipe_in().nonblocking()},
+    // The terminal with O_NONBLOCK: stdin, stdout and stderr share the open file, so the
+    // prompts and results are written to a non-blocking handle too.
+    {"terminal", Handle::terminal().nonblocking()},
+};
+
+class NonBlockingInput : public testing::TestWithParam<NonBlockingInputCase> {};
+
+TEST_P(NonBlockingInput, WaitsForTheInput) {
+    const NonBlockingInputCase& c = GetParam();
+    Launch launch;
+    launch.in = c.in;
+    launch.out = Handle::terminal();
+    launch.err = Handle::terminal();
+    Child child(launch);
+    auto type = [&](std::string_view bytes) {
+        if (c.in.kind == Handle::Kind::terminal) {
+            child.write_terminal(bytes);
+        } else {
+            child.write_input(bytes);
+        }
+    };
+
+    EXPECT_EQ(child.wait_for_output(prompt_a.size()), prompt_a);
+    EXPECT_EQ(child.wait_for_output(prompt_a.size() + 1, std::chrono::milliseconds(100)),
+              prompt_a);
+    type("(1,2)\n(3,4)\n(3,4)\n");
+    EXPECT_EQ(child.wait_for_output(sample_output.size()), sample_output);
+    Result r = child.finish();
+    EXPECT_EQ(r.out, sample_output);
+    EXPECT_EQ(ending(r), exited(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, NonBlockingInput, testing::ValuesIn(non_blocking_inputs),
+                         [](const testing::TestParamInfo<NonBlockingInputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Standard output a non-blocking pipe that is full when the run starts: a write that finds
+// no room waits until the reader makes some, so nothing is lost and the run succeeds.
+TEST(NonBlockingOutput, WaitsForRoomInAFullPipe) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_GE(fcntl(ends[0], F_SETPIPE_SZ, 4096), 0);
+    ASSERT_EQ(fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK), 0);
+    std::string filler;
+    for (;;) {
+        const char byte = 'z';
+        if (write(ends[1], &byte, 1) != 1) break;  // EAGAIN: the pipe is full
+        filler += byte;
+    }
+
+    Launch launch;
+    launch.in = Handle::bytes(sample_input);
+    launch.out = Handle::descriptor(ends[1]);
+    Child child(launch);
+    close(ends[1]);
+
+    // The program cannot write its first prompt until the filler is read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string drained;
+    char chunk[4096];
+    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) != 0;) {
+        if (n > 0) drained.append(chunk, static_cast<std::size_t>(n));
+        if (n < 0 && errno != EINTR) break;
+    }
+    close(ends[0]);
+    Result r = child.finish();
+    EXPECT_EQ(drained, filler + sample_output);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ending(r), exited(0));
+}
 
 // stdin as the outside world may give it. Each one is an end of input (or no number)
 // at the first read: all prompts, the ten lines of the unread values, a normal end.

@@ -88,6 +88,7 @@ TEST(GuardArea, ACheckSeesAChangeAndItsUndoing) {
 
 void foreign_fpe_handler(int) {}
 void foreign_pipe_handler(int) {}
+void foreign_xfsz_handler(int) {}
 
 void install_handler(int signal, void (*handler)(int)) {
     struct sigaction action {};
@@ -106,9 +107,10 @@ void process_entry(int, siginfo_t*, void*) {}
 void report_actions_in_place() {
     const char* fpe = current_handler(SIGFPE) == foreign_fpe_handler ? "fpe back" : "fpe ours";
     const char* pipe = current_handler(SIGPIPE) == foreign_pipe_handler ? "pipe back" : "pipe ours";
+    const char* xfsz = current_handler(SIGXFSZ) == foreign_xfsz_handler ? "xfsz back" : "xfsz ours";
     char line[40] = {};
     int n = 0;
-    for (const char* t : {fpe, ", ", pipe}) {
+    for (const char* t : {fpe, ", ", pipe, ", ", xfsz}) {
         for (; *t != 0; ++t) line[n++] = *t;
     }
     if (write(2, line, static_cast<size_t>(n)) < 0) {
@@ -119,15 +121,42 @@ TEST(ExitDeathTest, FinalExitPutsBackTheActionsTheProcessReplaced) {
     auto run = [] {
         install_handler(SIGFPE, foreign_fpe_handler);
         install_handler(SIGPIPE, foreign_pipe_handler);
+        install_handler(SIGXFSZ, foreign_xfsz_handler);
         install_sigfpe_entry(process_entry);
         install_sigfpe_entry(process_entry);  // again: the first replaced action is kept
         ignore_broken_pipe();
+        ignore_file_size_limit();
         if (current_handler(SIGPIPE) != SIG_IGN) _exit(10);
+        if (current_handler(SIGXFSZ) != SIG_IGN) _exit(12);
         if (previous_sigfpe_action().sa_handler != foreign_fpe_handler) _exit(11);
         exit_probe = report_actions_in_place;
         final_exit(0);
     };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^fpe back, pipe back$");
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^fpe back, pipe back, xfsz back$");
+}
+
+volatile sig_atomic_t entry_calls = 0;
+
+void counting_entry(int, siginfo_t*, void*) {
+    entry_calls = entry_calls + 1;
+}
+
+// A SIGFPE sent to a starter that had it blocked comes pending with the mask: installing
+// the entry drops it instead of delivering it, and leaves SIGFPE unblocked, so that a
+// signal sent from then on does reach the entry.
+TEST(SigfpeActionDeathTest, APendingSentSignalIsDroppedAndTheNextOneArrives) {
+    auto run = [] {
+        sigset_t fpe;
+        sigemptyset(&fpe);
+        sigaddset(&fpe, SIGFPE);
+        sigprocmask(SIG_BLOCK, &fpe, nullptr);
+        kill(getpid(), SIGFPE);
+        install_sigfpe_entry(counting_entry);
+        if (entry_calls != 0) _exit(10);
+        kill(getpid(), SIGFPE);
+        _exit(entry_calls == 1 ? 0 : 11);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST(SigfpeAction, RestoringIsIdempotentAndKeepsThePreviousAction) {
