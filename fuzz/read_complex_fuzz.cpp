@@ -19,10 +19,12 @@ namespace {
 struct ModelComplex {
     bool assigned = false;
     std::string re_text, im_text;  // empty: the part stays +0
-    bool overflow = false;         // a part has a digit value beyond the extended range
+    bool overflow = false;         // a part's digit value may be beyond the extended range
 };
 
-bool digit_overflow(const std::string& text) { return fuzz::significant_digits(text) >= 4933; }
+bool digit_overflow(const std::string& text) {
+    return fuzz::significant_digits(text) > fuzz::digits_always_in_range;
+}
 
 ModelComplex model_read_complex(fuzz::ModelStream& m) {
     ModelComplex z;
@@ -67,14 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ModelComplex want = model_read_complex(model);
         FUZZ_CHECK(h.stream.state.value == model.state, "read %d: state %#x, expected %#x", r,
                    h.stream.state.value, model.state);
-        FUZZ_CHECK((flags & (invalid_bit | zero_divide_bit)) == 0,
+        FUZZ_CHECK((flags & (invalid_flag | zero_divide_flag)) == 0,
                    "read %d: the unit raised invalid or zero-divide (status %#x)", r, flags);
         if (!want.assigned) {
             FUZZ_CHECK(std::memcmp(&z, &sentinel, sizeof z) == 0,
                        "read %d: target changed to (%a, %a) on a failed stream", r, z.re, z.im);
             continue;
         }
-        if (want.overflow || (flags & overflow_bit) != 0) {
+        if (want.overflow || (flags & overflow_flag) != 0) {
             FUZZ_CHECK(want.overflow, "read %d: overflow without a long digit string", r);
             continue;  // the program ends here
         }

@@ -11,6 +11,7 @@
 
 #include "runtime/error_number.h"
 #include "reader_model.h"
+#include "realtext/real_reader.h"
 #include "streams/ostream.h"
 #include "support/memory_streams.h"
 
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool accepted = model_read_real(model, text);
         FUZZ_CHECK(h.stream.state.value == model.state, "read %d: state %#x, expected %#x (was %#x)",
                    r, h.stream.state.value, model.state, before);
-        FUZZ_CHECK((flags & (invalid_bit | zero_divide_bit)) == 0,
+        FUZZ_CHECK((flags & (invalid_flag | zero_divide_flag)) == 0,
                    "read %d: the unit raised invalid or zero-divide (status %#x) on %.200s", r,
                    flags, text.c_str());
         if (!accepted) {
@@ -53,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         std::size_t significant = significant_digits(text);
-        bool overflow = (flags & overflow_bit) != 0;
-        if (significant <= 4932)
+        bool overflow = (flags & overflow_flag) != 0;
+        if (significant <= digits_always_in_range)
             FUZZ_CHECK(!overflow, "read %d: overflow with %zu significant digits", r, significant);
-        if (significant >= 4934)
+        if (significant >= digits_always_overflowing)
             FUZZ_CHECK(overflow, "read %d: no overflow with %zu significant digits", r, significant);
         if (overflow) continue;  // the program ends here
         FUZZ_CHECK(calc::error_number == 0 || calc::error_number == calc::range_error_code,

@@ -21,9 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "x87/fp_constants.h"
 #include "x87/x87.h"
 #include "streams/istream.h"
-#include "support/memory_device.h"
+#include "support/memory_streams.h"
 #include "streams/streambuf.h"
 
 namespace fuzz {
@@ -40,18 +41,21 @@ namespace fuzz {
         }                                                                        \
     } while (0)
 
-// x87 status word exception bits.
-inline constexpr std::uint16_t invalid_bit = 0x01;
-inline constexpr std::uint16_t zero_divide_bit = 0x04;
-inline constexpr std::uint16_t overflow_bit = 0x08;
+using calc::x87::invalid_flag;
+using calc::x87::overflow_flag;
+using calc::x87::zero_divide_flag;
 
-inline constexpr std::uint16_t masked_control_word = 0x037F;
+// Digit strings of at most this many significant digits have a value below 10^4932, inside
+// the extended range; from two more digits on the value is at least 10^4933, beyond it; in
+// between the leading digits decide. The one bound of every check on the digit overflow.
+inline constexpr std::size_t digits_always_in_range = 4932;
+inline constexpr std::size_t digits_always_overflowing = digits_always_in_range + 2;
 
 // The unit as the targets run it: everything masked, extended precision, nearest; no
 // exception flag left over from the previous input.
 inline void unit_reset() {
-    if (calc::x87::control_word() != masked_control_word)
-        calc::x87::load_control_word(masked_control_word);
+    if (calc::x87::control_word() != calc::x87::initial_control_word)
+        calc::x87::load_control_word(calc::x87::initial_control_word);
     calc::x87::clear_exceptions();
 }
 
@@ -249,31 +253,34 @@ inline void check_value(const std::string& text, double got, bool range_error) {
 
 // ---- the program's side ------------------------------------------------------------------
 
-// An input stream over the memory device; nothing allocated in the code under test.
-struct Harness {
-    calc::MemoryDevice device;
-    char block[calc::block_size];
-    calc::StreamBuf buf;
-    calc::InputStream stream;
-
-    explicit Harness(const FuzzInput& in) {
-        device.input = in.bytes;
-        device.input_size = in.size;
-        device.request_ends = in.request_ends.empty() ? nullptr : in.request_ends.data();
-        device.request_count = in.request_ends.size();
-        calc::memory_device_attach(device);
-        calc::streambuf_create_on(buf, device.device, block);
-        stream.buf = &buf;
-        stream.state.value = in.initial_state;
+// The program's input stream over the fuzz input, on the tests' own in-memory console: a
+// block of its own, each read ending at the next request boundary.
+inline std::vector<std::string> requests_of(const FuzzInput& input) {
+    std::vector<std::string> requests;
+    std::size_t from = 0;
+    for (std::size_t end : input.request_ends) {
+        std::size_t to = end < input.size ? end : input.size;
+        if (to < from) to = from;
+        requests.emplace_back(input.bytes + from, to - from);
+        from = to;
     }
-    Harness(const Harness&) = delete;
+    requests.emplace_back(input.bytes + from, input.size - from);
+    return requests;
+}
+
+struct Harness : calc::test::InputConsole {
+    explicit Harness(const FuzzInput& input) : InputConsole(requests_of(input)), stream(in) {
+        stream.state.value = input.initial_state;
+    }
 
     // Everything still unread, taken straight from the buffer.
     std::vector<int> drain() {
         std::vector<int> rest;
-        for (int c; (c = calc::streambuf_take(buf)) != calc::end_of_input;) rest.push_back(c);
+        for (char c : unread()) rest.push_back(static_cast<unsigned char>(c));
         return rest;
     }
+
+    calc::InputStream& stream;
 };
 
 inline void check_rest(const ModelStream& m, const std::vector<int>& rest) {

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "reader_model.h"
+#include "realtext/real_reader.h"
+#include "realtext/real_writer.h"
 #include "streams/istream.h"
 #include "streams/ostream.h"
 #include "support/memory_streams.h"
@@ -87,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unit_reset();
     std::string text = write_text_of(x);
     std::uint16_t flags = calc::x87::status_word();
-    FUZZ_CHECK((flags & (invalid_bit | zero_divide_bit | overflow_bit)) == 0,
+    FUZZ_CHECK((flags & (invalid_flag | zero_divide_flag | overflow_flag)) == 0,
                "writing %a raised status %#x", x, flags);
 
     FUZZ_CHECK(has_real_shape(text), "%a written as \"%s\"", x, text.c_str());
@@ -115,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unit_reset();
     double r = read_back(text);
     flags = calc::x87::status_word();
-    FUZZ_CHECK((flags & (invalid_bit | zero_divide_bit | overflow_bit)) == 0,
+    FUZZ_CHECK((flags & (invalid_flag | zero_divide_flag | overflow_flag)) == 0,
                "reading back %s raised status %#x", text.c_str(), flags);
     double diff = std::fabs(r - x);
     if (exponent_form) {

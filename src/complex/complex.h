@@ -11,7 +11,7 @@ struct Complex {
     double im;
 };
 
-// The zero value (+0, +0), prepared by its start-up routine (priority 32).
+// The zero value (+0, +0), prepared by its start-up routine.
 extern Complex complex_zero;
 void prepare_complex_zero();
 

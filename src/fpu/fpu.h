@@ -6,23 +6,21 @@
 
 namespace calc {
 
-// Start-up routine, priority 16: find the generation, arm the fault handler, initialise
-// the unit and load the control word 0x1332 (0x1330 below generation 3).
+// Arms the fault handler, initialises the unit and loads the run's control word
+// (x87::run_control_word). Runs before the dialogue.
 void fpu_setup();
 
-// Termination routine, priority 16: reinitialise the unit, disarm the handler.
+// Reinitialises the unit (everything masked again) and disarms the handler; nothing when
+// fpu_setup has not run.
 void fpu_shutdown();
-
-// 0 none, 1 first, 2 second, 3 third generation or later; -1 before fpu_setup.
-int fpu_generation();
 
 // True from fpu_setup to fpu_shutdown: a SIGFPE may then come from the unit.
 bool fpu_handler_armed();
 
-// Handles a SIGFPE while armed: given the interrupted status and control words, reports
-// the lowest pending unmasked flag of 0..3 and ends the run. Answers false (and does
-// nothing) when the error-summary bit is clear or no such flag is pending.
-bool fpu_handle_trap(std::uint16_t status_word, std::uint16_t control_word);
+// Given the interrupted status and control words of a SIGFPE while armed: when the
+// error-summary bit is set and one of flags 0..3 is pending unmasked, reports the lowest
+// and ends the run. Returns (having done nothing) only when the trap is not the unit's.
+void fpu_handle_trap(std::uint16_t status_word, std::uint16_t control_word);
 
 // The fault index (flag number + 1) of the lowest pending unmasked flag of 0..3, or 0.
 int fpu_fault_index(std::uint16_t status_word, std::uint16_t control_word);

@@ -16,6 +16,10 @@ extern "C" char __data_start[], _end[];
 namespace calc {
 namespace {
 
+// The priorities of every start-up and termination routine are set here and nowhere else:
+// lowest first at start, highest first at the end, ties to the later entry. The standard
+// streams come up before the unit (the tie at 16) and the stream objects are completed
+// after it; at the end the stream objects go first, the buffers next, the unit last.
 TableEntry startup_table[] = {
     {0, 16, fpu_setup},
     {0, 32, prepare_complex_zero},

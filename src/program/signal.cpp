@@ -22,13 +22,13 @@ bool is_processor_fault(const siginfo_t* info) {
 }
 
 // Offers a trap to the unit's handler with the status and control words of the
-// interrupted computation (the handler itself runs with a fresh unit). True when it was
-// the unit's and the computation may resume.
-bool handled_by_unit(void* context) {
-    if (!fpu_handler_armed() || context == nullptr) return false;
+// interrupted computation (the handler itself runs with a fresh unit). When the trap is
+// the unit's, the run ends there; otherwise this returns.
+void offer_to_unit(void* context) {
+    if (!fpu_handler_armed() || context == nullptr) return;
     const auto* uc = static_cast<const ucontext_t*>(context);
-    if (uc->uc_mcontext.fpregs == nullptr) return false;
-    return fpu_handle_trap(uc->uc_mcontext.fpregs->swd, uc->uc_mcontext.fpregs->cwd);
+    if (uc->uc_mcontext.fpregs == nullptr) return;
+    fpu_handle_trap(uc->uc_mcontext.fpregs->swd, uc->uc_mcontext.fpregs->cwd);
 }
 
 // The default action: without our entry in place the signal ends the process, so put the
@@ -55,7 +55,7 @@ void call_previous(const struct sigaction& previous, int signal, siginfo_t* info
 
 void sigfpe_entry(int signal, siginfo_t* info, void* context) {
     if (is_integer_divide_fault(info)) divide_error_exit();
-    if (handled_by_unit(context)) return;
+    offer_to_unit(context);
     pass_sigfpe_on(signal, info, context);
 }
 

@@ -2,6 +2,7 @@
 #include "realmath/math_error_branch.h"
 #include "realmath/mathfn.h"
 #include "x87/float_bits.h"
+#include "x87/fp_constants.h"
 #include "x87/x87.h"
 
 namespace calc::real {
@@ -41,12 +42,12 @@ long double exp(double x) {
         return v;
     }
     std::uint16_t h = bits::high(x) & 0x7FFF;
-    if (h < 0x4086) return compute_exp(x);
+    if (h < x87::exp_safe_high) return compute_exp(x);
     std::uint16_t n = bits::next(x);
-    if (!bits::sign_set(x) && (h > 0x4086 || n >= 0x2E42)) {
+    if (!bits::sign_set(x) && (h > x87::exp_safe_high || n >= x87::exp_overflow_next)) {
         return math_error_branch(overflow_error, "exp", x, bits::to_double(largest_double_bits));
     }
-    if (bits::sign_set(x) && (h > 0x4086 || n >= 0x232B)) {
+    if (bits::sign_set(x) && (h > x87::exp_safe_high || n >= x87::exp_underflow_next)) {
         return math_error_branch(underflow_error, "exp", x, bits::to_double(0));
     }
     return compute_exp(x);

@@ -10,16 +10,16 @@ extern InputStream standard_input;    // handle 0, tied to standard_output
 extern OutputStream standard_output;  // handle 1, unit-buffered when it is a character device
 extern OutputStream standard_error;   // handle 2, no buffer of its own: written at once
 
-// Start-up, priority 16: the two stream buffers, the streams, the tie, unit buffering.
+// Start-up: the two stream buffers, the streams, the tie, unit buffering.
 void standard_streams_setup();
 
-// Start-up, priority 32: completion of the stream objects; changes nothing set up above.
+// Start-up: completion of the stream objects; changes nothing set up above.
 void standard_streams_complete();
 
-// Termination, priority 32: flush standard output whatever its state; discard unread input.
+// Termination: flush standard output whatever its state; discard unread input.
 void standard_streams_end();
 
-// Termination, priority 16: release both buffers, each writing what it still holds.
+// Termination: release both buffers, each writing what it still holds.
 void stream_buffers_release();
 
 }  // namespace calc

@@ -13,18 +13,9 @@
 
 #include <cstdint>
 
+#include "x87/fp_constants.h"
+
 namespace calc::x87 {
-
-// ---- the processor ----------------------------------------------------------------------
-
-// cpuid leaf 1, EDX bit 0: the processor has a floating-point unit on the chip. This is
-// what the platform's equipment list stands for on x86-64.
-inline bool processor_has_fpu() {
-    std::uint32_t eax = 1, ebx, ecx = 0, edx;
-    asm volatile("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
-    (void)ebx;
-    return (edx & 1u) != 0;
-}
 
 // ---- control, status, initialisation ---------------------------------------------
 
@@ -42,7 +33,7 @@ inline std::uint16_t status_word() {
     return sw;
 }
 
-// fninit: empty register stack, control word 0x037F (everything masked), flags clear.
+// fninit: empty register stack, initial_control_word (everything masked), flags clear.
 inline void init() { asm volatile("fninit" ::: "memory"); }
 
 // fnclex: clear the exception flags without waiting.
@@ -99,7 +90,7 @@ inline bool equal_signalling(long double a, long double b) {
 // to chop for the one instruction and put back at once.
 inline long double truncate(long double x) {
     std::uint16_t saved = control_word();
-    std::uint16_t chop = static_cast<std::uint16_t>(saved | 0x0C00);
+    std::uint16_t chop = static_cast<std::uint16_t>(saved | round_toward_zero);
     long double r;
     asm volatile(
         "fldcw %2\n\t"
@@ -115,7 +106,7 @@ inline long double truncate(long double x) {
 // wait: an infinity or a NaN is an invalid operation and traps here.
 inline std::int32_t truncate_to_int(long double x) {
     std::uint16_t saved = control_word();
-    std::uint16_t chop = static_cast<std::uint16_t>(saved | 0x0C00);
+    std::uint16_t chop = static_cast<std::uint16_t>(saved | round_toward_zero);
     std::int32_t n;
     asm volatile(
         "fldcw %2\n\t"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "complex/complex.h"
-#include "complex/first_trap.h"
+#include "support/fault_fixtures.h"
 #include "runtime/error_number.h"
 #include "support/memory_streams.h"
 
@@ -45,7 +45,7 @@ TEST_F(ComplexFunctions, ArgOfZerosAndOfTheNegativeRealAxis) {
         EXPECT_EQ(got, c.want) << c.what;
         EXPECT_EQ(std::signbit(got), std::signbit(c.want)) << c.what;
     }
-    EXPECT_EQ(x87::status_word() & 0x01, 0) << "no invalid operation";
+    EXPECT_EQ(x87::status_word() & x87::invalid_flag, 0) << "no invalid operation";
     EXPECT_EQ(errors.text(), "");
 }
 
@@ -164,7 +164,7 @@ struct TrapCase {
 };
 
 TEST(ComplexFunctionTraps, ZeroTestsCompareSignalling) {
-    using namespace testing;
+    using test::first_trap, test::invalid, test::no_trap;
     const TrapCase cases[] = {
         {"arg of (NaN, 0)", arg_of, {quiet_nan, 0}, invalid},
         {"sqrt of (0, NaN)", sqrt_of, {0, quiet_nan}, invalid},

@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <limits>
 
-#include "complex/first_trap.h"
+#include "support/fault_fixtures.h"
 #include "support/memory_streams.h"
 
 namespace calc {
 namespace {
 
 using test::bits;
-using testing::first_trap;
-using testing::invalid;
-using testing::no_trap;
-using testing::overflow;
-using testing::zero_divide;
+using test::first_trap;
+using test::invalid;
+using test::no_trap;
+using test::overflow;
+using test::zero_divide;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double max_double = std::numeric_limits<double>::max();
@@ -62,7 +62,7 @@ TEST(ComplexArithmetic, ConjFlipsOnlyTheSignBitOfANaN) {
     x87::clear_exceptions();
     Complex z = conj(Complex{1, signalling_nan});
     EXPECT_EQ(bits(z.im), 0xFFF0002000000000u);
-    EXPECT_EQ(x87::status_word() & 0x01, 0) << "conj must not load the part";
+    EXPECT_EQ(x87::status_word() & x87::invalid_flag, 0) << "conj must not load the part";
 }
 
 TEST(ComplexArithmetic, AbsAndNormStayInExtendedPrecision) {
@@ -84,7 +84,7 @@ TEST(ComplexEquality, ComparesRealPartsFirstAndZerosOfBothSignsAlike) {
     EXPECT_FALSE((Complex{1, 2} == Complex{2, 2}));
     x87::clear_exceptions();
     EXPECT_FALSE((Complex{1, quiet_nan} == Complex{2, 0}));
-    EXPECT_EQ(x87::status_word() & 0x01, 0) << "imaginary parts compared after unequal real parts";
+    EXPECT_EQ(x87::status_word() & x87::invalid_flag, 0) << "imaginary parts compared after unequal real parts";
 }
 
 TEST(ComplexZero, IsPositiveZeroInBothParts) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/fault_texts.h"
+
 namespace calc::e2e {
 
 inline constexpr std::string_view prompt_a = "Enter complex number A in the form (real,imag): ";
@@ -22,7 +24,7 @@ inline constexpr std::string_view conjugate = "conjugate of X = ";
 inline constexpr std::string_view absolute = "absolute value of X = ";
 inline constexpr std::string_view reciprocal = "reciprocal value of X = ";
 
-inline constexpr std::string_view abnormal_end = "Abnormal program termination\r\n";
+inline constexpr std::string_view abnormal_end = test::abnormal_end_text;
 
 inline std::string cat(std::initializer_list<std::string_view> pieces) {
     std::string all;
@@ -56,7 +58,7 @@ inline std::string transcript(std::string_view ab, std::string_view x) {
 
 // The report of a trapped floating-point exception and the abnormal end after it.
 inline std::string fp_fault(std::string_view word) {
-    return cat({"Floating point error: ", word, ".\r\n", abnormal_end});
+    return test::fault_report_text(word);
 }
 
 // The report line of a math function error that the run survives.

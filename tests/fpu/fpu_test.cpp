@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <string>
 
-#include "x87/x87.h"
 #include "support/fault_fixtures.h"
+#include "x87/fp_constants.h"
+#include "x87/x87.h"
 
 namespace calc {
 namespace {
 
-constexpr std::uint16_t run_cw = 0x1332;
-constexpr std::uint16_t early_cw = 0x1330;
+constexpr std::uint16_t run_cw = x87::run_control_word;
+// The run's word with the denormal exception unmasked: the decoding knows its flag too.
+constexpr std::uint16_t denormal_unmasked_cw = run_cw & ~x87::denormal_flag;
 
 struct IndexCase {
     std::uint16_t status;
@@ -27,8 +29,8 @@ TEST(FpuFaultIndex, LowestPendingUnmaskedFlagOfTheFirstFour) {
         {0x0081, run_cw, 1},    // invalid operation: Domain
         {0x0084, run_cw, 3},    // zero divide
         {0x0088, run_cw, 4},    // overflow
-        {0x0082, run_cw, 0},    // denormal: masked on the third generation
-        {0x0082, early_cw, 2},  // ... but not below it
+        {0x0082, run_cw, 0},    // denormal: masked in the run
+        {0x0082, denormal_unmasked_cw, 2},  // ... an index of its own where unmasked
         {0x00B0, run_cw, 0},    // underflow and precision: masked
         {0x0030, 0x1300, 0},    // unmasked, yet never a fault of their own
         {0x008D, run_cw, 1},    // several pending: the lowest wins
@@ -46,7 +48,8 @@ TEST(FpuFaultIndex, LowestPendingUnmaskedFlagOfTheFirstFour) {
     }
 }
 
-TEST(FpuHandleTrap, DeclinesWhatIsNotTheUnits) {
+// Declining is returning: the run goes on, with nothing written.
+TEST(FpuHandleTrapDeathTest, DeclinesWhatIsNotTheUnits) {
     const IndexCase cases[] = {
         {0x0001, run_cw, 0},  // summary bit clear: the signal came from elsewhere
         {0x000D, run_cw, 0},  // likewise, whatever flags are left standing
@@ -54,21 +57,18 @@ TEST(FpuHandleTrap, DeclinesWhatIsNotTheUnits) {
         {0x0082, run_cw, 0},  // a masked denormal
     };
     for (const IndexCase& c : cases) {
-        EXPECT_FALSE(fpu_handle_trap(c.status, c.control)) << std::hex << "status " << c.status;
+        EXPECT_EXIT(
+            {
+                test::standard_error_on_handle_2();
+                fpu_handle_trap(c.status, c.control);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), "^$")
+            << std::hex << "status " << c.status;
     }
 }
 
-std::string fault_output(const char* word) {
-    return std::string("^Floating point error: ") + word +
-           "\\.\r\nAbnormal program termination\r\n$";
-}
-
-void use_handle_2() {
-    static StreamBuf buf;
-    streambuf_create_on(buf, posix_device(2), nullptr);
-    standard_error = OutputStream{};
-    standard_error.buf = &buf;
-}
+using test::fault_report_pattern;
 
 TEST(FpuHandleTrap, ReportsTheUnitsFaultAndEndsTheRun) {
     const struct {
@@ -83,10 +83,10 @@ TEST(FpuHandleTrap, ReportsTheUnitsFaultAndEndsTheRun) {
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
-                use_handle_2();
+                test::standard_error_on_handle_2();
                 fpu_handle_trap(c.status, run_cw);
             },
-            ::testing::ExitedWithCode(3), fault_output(c.word))
+            ::testing::ExitedWithCode(3), fault_report_pattern(c.word))
             << c.word;
     }
 }
@@ -98,10 +98,10 @@ TEST(ReportFpFault, WordOfEachIndex) {
     for (int index = 1; index <= 7; ++index) {
         EXPECT_EXIT(
             {
-                use_handle_2();
+                test::standard_error_on_handle_2();
                 report_fp_fault(index);
             },
-            ::testing::ExitedWithCode(3), fault_output(words[index - 1]))
+            ::testing::ExitedWithCode(3), fault_report_pattern(words[index - 1]))
             << index;
     }
 }
@@ -137,7 +137,7 @@ TEST(FpuTrap, ArithmeticFaultsEndTheRunWithTheirWord) {
          "Domain"},
     };
     for (const auto& c : cases) {
-        EXPECT_EXIT(test::run_armed(c.call), ::testing::ExitedWithCode(3), fault_output(c.word))
+        EXPECT_EXIT(test::run_armed(c.call), ::testing::ExitedWithCode(3), fault_report_pattern(c.word))
             << c.what;
     }
 }
@@ -149,20 +149,18 @@ TEST(FpuTrap, UnderflowAndDenormalOperandsDoNotTrap) {
                 ::testing::ExitedWithCode(0), "^$");
 }
 
-TEST(FpuSetup, ThirdGenerationRunControlWordArmedThenShutDown) {
+TEST(FpuSetup, RunControlWordArmedThenShutDown) {
     fpu_setup();
     // Read everything first: while armed in this process no trap may be raised.
     std::uint16_t cw = x87::control_word();
     std::uint16_t sw = x87::status_word();
-    int generation = fpu_generation();
     bool armed = fpu_handler_armed();
     fpu_shutdown();
-    EXPECT_EQ(generation, 3);         // every unit of this platform
-    EXPECT_EQ(cw & ~0x0040, run_cw);  // bit 6 is reserved
+    EXPECT_EQ(cw & ~0x0040, 0x1332);  // bit 6 is reserved
     EXPECT_EQ(sw & 0x00FF, 0);
     EXPECT_TRUE(armed);
     EXPECT_FALSE(fpu_handler_armed());
-    EXPECT_EQ(x87::control_word(), 0x037F);  // everything masked again
+    EXPECT_EQ(x87::control_word(), x87::initial_control_word);  // everything masked again
 }
 
 TEST(FpuSetup, StaleFlagsDoNotTrapOnceUnmasked) {
@@ -174,7 +172,7 @@ TEST(FpuSetup, StaleFlagsDoNotTrapOnceUnmasked) {
             (void)r;
             fpu_setup();
             x87::wait();
-            _exit((x87::status_word() & 0x3F) == 0 ? 0 : 1);
+            _exit((x87::status_word() & x87::exception_flags) == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -185,7 +183,7 @@ TEST(FpuShutdown, DoesNothingBeforeSetup) {
     EXPECT_EXIT(
         {
             x87::load_control_word(0x027F);
-            bool before = fpu_generation() == -1 && !fpu_handler_armed();
+            bool before = !fpu_handler_armed();
             fpu_shutdown();
             _exit(before && x87::control_word() == 0x027F && !fpu_handler_armed() ? 0 : 1);
         },

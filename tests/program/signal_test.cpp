@@ -7,8 +7,9 @@
 #include <climits>
 
 #include "runtime/exit.h"
-#include "x87/x87.h"
 #include "support/fault_fixtures.h"
+#include "x87/fp_constants.h"
+#include "x87/x87.h"
 
 namespace calc {
 namespace {
@@ -59,7 +60,7 @@ TEST(SigfpeEntryDeathTest, FaultsAreReportedWhenTheSignalCameBlocked) {
         // A trap of the unit: 0/0 under the run's settings.
         {"0 / 0 on the unit",
          [] { test::run_armed([] { return (long double)zero / (long double)zero; }); },
-         test::domain_fault_output},
+         test::domain_fault_output.c_str()},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
@@ -160,6 +161,39 @@ TEST(SigfpeEntryDeathTest, ForeignSignalKillsWhenTheDefaultWasInPlace) {
     EXPECT_EXIT(by_default(), ::testing::KilledBySignal(SIGFPE), "^$");
 }
 
+// With an ignoring action before ours, who raised the signal decides: one sent, whether by
+// a process or by the kernel itself (SI_KERNEL, a positive code like the faults' own), is
+// ignored and our entry stays; a processor fault puts the old action back, so that the
+// fault, repeated when the handler returns, ends the process as it would without us.
+TEST(SigfpeEntryDeathTest, AnIgnoredSentSignalLeavesTheEntryAFaultRestoresTheOldAction) {
+    const struct {
+        const char* what;
+        int code;
+        int status;  // 0: the entry is still in place, 1: the old action is back
+    } cases[] = {
+        {"sent by the kernel", SI_KERNEL, 0},
+        {"sent by a process", SI_USER, 0},
+        {"a floating-point fault", FPE_FLTDIV, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                struct sigaction action {};
+                action.sa_handler = SIG_IGN;
+                set_previous(action);
+                siginfo_t info{};
+                info.si_signo = SIGFPE;
+                info.si_code = c.code;
+                pass_sigfpe_on(SIGFPE, &info, nullptr);
+                struct sigaction now {};
+                sigaction(SIGFPE, nullptr, &now);
+                _exit(now.sa_sigaction == sigfpe_entry ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(c.status), "^$")
+            << c.what;
+    }
+}
+
 // A trap of the unit while the program's fault handler is not armed is no foreign signal
 // that may be ignored: resuming would only run into the same trap again and again.
 TEST(SigfpeEntryDeathTest, UnitTrapWhileNotArmedEndsAsWithoutTheEntryEvenWhenIgnored) {
@@ -167,7 +201,7 @@ TEST(SigfpeEntryDeathTest, UnitTrapWhileNotArmedEndsAsWithoutTheEntryEvenWhenIgn
         struct sigaction action {};
         action.sa_handler = SIG_IGN;
         set_previous(action);
-        x87::load_control_word(0x037B);  // zero divide unmasked
+        x87::load_control_word(x87::initial_control_word & ~x87::zero_divide_flag);
         volatile long double one = 1;
         volatile long double nothing = 0;
         volatile long double q = one / nothing;

@@ -10,6 +10,7 @@
 #include "x87/x87.h"
 #include "support/fault_fixtures.h"
 #include "support/memory_streams.h"
+#include "x87/fp_constants.h"
 
 namespace calc {
 namespace {
@@ -17,15 +18,13 @@ namespace {
 using test::extended_hex;
 using test::widened;
 
-constexpr std::uint16_t trapping_flags = 0x0D;  // invalid, zero divide, overflow
-
 // Every computation here must leave none of the flags that would have ended the run, since
 // the in-process tests run with the exceptions masked.
 class RealFunction : public ::testing::Test {
   protected:
     void SetUp() override { x87::clear_exceptions(); }
     void TearDown() override {
-        EXPECT_EQ(x87::status_word() & trapping_flags, 0) << "a trapping exception was raised";
+        EXPECT_EQ(x87::status_word() & x87::trapping_flags, 0) << "a trapping exception was raised";
     }
 };
 
@@ -165,11 +164,11 @@ TEST_F(RealFunction, ErrorReports) {
         {"log(0)", [] { return real::log(0.0); }, 0xFFEFFFFFFFFFFFFF, "log: SING error\r\n", 33},
         {"log(-0)", [] { return real::log(-0.0); }, 0xFFEFFFFFFFFFFFFF, "log: SING error\r\n", 33},
         {"log(+inf)", [] { return real::log(arg); }, big, "log: OVERFLOW error\r\n", 34},
-        {"exp(709.7822265625), the bound", [] { return real::exp(709.7822265625); }, big,
+        {"exp(709.7822265625), the bound", [] { return real::exp(x87::exp_overflow_bound); }, big,
          "exp: OVERFLOW error\r\n", 34},
         {"exp(+inf)", [] { return real::exp(arg); }, big, "exp: OVERFLOW error\r\n", 34},
         {"exp(-708.39599609375): silent +0 at the bound",
-         [] { return real::exp(-708.39599609375); }, 0, "", untouched},
+         [] { return real::exp(x87::exp_underflow_bound); }, 0, "", untouched},
         {"exp(-1000): silent +0", [] { return real::exp(-1000.0); }, 0, "", untouched},
         {"exp(-inf): silent +0", [] { return real::exp(-arg); }, 0, "", untouched},
     };

@@ -195,7 +195,7 @@ void write_on_error_handle_trapping_invalid(double x) {
     OutputStream s;
     s.buf = &buf;
     x87::clear_exceptions();
-    x87::load_control_word(0x037E);
+    x87::load_control_word(x87::initial_control_word & ~x87::invalid_flag);
     write_double(s, x);
     _exit(0);
 }

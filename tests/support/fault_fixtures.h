@@ -1,21 +1,26 @@
-// Fixtures shared by the fault tests: the extended result compared bit for bit, and a child
-// process set up the way the program runs (the SIGFPE entry in place, the unit prepared) for
-// the cases that end the run. The standard error stream in memory is support/memory_streams.h.
+// The trap harness of the unit tests: extended results compared bit for bit, a child
+// process set up the way the program runs (the SIGFPE entry in place, the unit prepared)
+// for the cases that end the run, and a child that tells which unmasked exception trapped
+// first. The report texts are support/fault_texts.h; the standard error stream in memory
+// is support/memory_streams.h.
 #pragma once
 
-#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
-#include "runtime/exit.h"
-#include "x87/float_bits.h"
 #include "fpu/fpu.h"
 #include "program/signal.h"
-#include "x87/x87.h"
+#include "runtime/exit.h"
 #include "streams/standard.h"
+#include "support/fault_texts.h"
+#include "x87/float_bits.h"
+#include "x87/fp_constants.h"
+#include "x87/x87.h"
 
 namespace calc::test {
 
@@ -36,14 +41,21 @@ inline long double widened(std::uint64_t double_bits) {
     return (long double)bits::to_double(double_bits);
 }
 
-// Runs `call` the way the program would: the standard error stream on handle 2, the SIGFPE
-// entry installed, the unit prepared. Ends the child with status 0 when the call returns.
-template <typename Call>
-[[noreturn]] void run_armed(Call call) {
+// ---- runs that end the process: inside EXPECT_EXIT ---------------------------------------
+
+// The standard error stream on handle 2 with no block of its own, as in the program.
+inline void standard_error_on_handle_2() {
     static StreamBuf error_buffer;
     streambuf_create_on(error_buffer, posix_device(2), nullptr);
     standard_error = OutputStream{};
     standard_error.buf = &error_buffer;
+}
+
+// Runs `call` the way the program would: the standard error stream on handle 2, the SIGFPE
+// entry installed, the unit prepared. Ends the child with status 0 when the call returns.
+template <typename Call>
+[[noreturn]] void run_armed(Call call) {
+    standard_error_on_handle_2();
     install_sigfpe_entry(sigfpe_entry);
     fpu_setup();
     volatile long double sink = call();
@@ -53,7 +65,39 @@ template <typename Call>
 }
 
 // What a trapped invalid operation leaves on handle 2, and nothing else.
-inline constexpr const char* domain_fault_output =
-    "^Floating point error: Domain\\.\r\nAbnormal program termination\r\n$";
+inline const std::string domain_fault_output = fault_report_pattern("Domain");
+
+// ---- which exception traps first: a child of its own --------------------------------------
+
+inline constexpr int invalid = x87::invalid_flag;
+inline constexpr int zero_divide = x87::zero_divide_flag;
+inline constexpr int overflow = x87::overflow_flag;
+inline constexpr int no_trap = 0x40;  // no combination of the three flags
+
+inline void exit_with_trapped_flags(int, siginfo_t*, void* context) {
+    const auto* uc = static_cast<const ucontext_t*>(context);
+    _exit(uc->uc_mcontext.fpregs->swd & x87::trapping_flags);
+}
+
+// Runs `op` in a child under the run's control word, with a handler that only looks: the
+// answer is the trapping flags pending when the first of them trapped, or no_trap.
+template <typename Operation>
+int first_trap(Operation op) {
+    pid_t child = fork();
+    if (child == 0) {
+        struct sigaction action {};
+        action.sa_sigaction = exit_with_trapped_flags;
+        action.sa_flags = SA_SIGINFO;
+        sigaction(SIGFPE, &action, nullptr);
+        x87::clear_exceptions();
+        x87::load_control_word(x87::run_control_word);
+        op();
+        x87::wait();
+        _exit(no_trap);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace calc::test
