@@ -17,9 +17,10 @@ namespace calc {
 namespace {
 
 // The priorities of every start-up and termination routine are set here and nowhere else:
-// lowest first at start, highest first at the end, ties to the later entry. The standard
-// streams come up before the unit (the tie at 16) and the stream objects are completed
-// after it; at the end the stream objects go first, the buffers next, the unit last.
+// lowest first at start, highest first at the end, ties to the later entry. So the run
+// starts with the standard streams, then the unit, then the completion of the stream
+// objects and the complex zero; it ends with the stream objects, then the buffers, then
+// the unit.
 TableEntry startup_table[] = {
     {0, 16, fpu_setup},
     {0, 32, prepare_complex_zero},
