@@ -324,11 +324,15 @@ TEST(NonBlockingOutput, WaitsForRoomInAFullPipe) {
 
     // The program cannot write its first prompt until the filler is read.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Read until the program is gone (end of file), giving up when nothing comes for the
+    // harness's whole deadline: a program that hangs fails the comparison below.
     std::string drained;
     char chunk[4096];
-    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) != 0;) {
+    pollfd readable{ends[0], POLLIN, 0};
+    while (poll(&readable, 1, 20000) > 0) {
+        ssize_t n = read(ends[0], chunk, sizeof chunk);
+        if (n == 0 || (n < 0 && errno != EINTR)) break;
         if (n > 0) drained.append(chunk, static_cast<std::size_t>(n));
-        if (n < 0 && errno != EINTR) break;
     }
     close(ends[0]);
     Result r = child.finish();
