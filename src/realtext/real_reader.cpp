@@ -9,6 +9,7 @@
 
 #include "realtext/far_scale.h"
 #include "runtime/error_number.h"
+#include "streams/bytes.h"
 #include "streams/istream.h"
 #include "x87/x87.h"
 
@@ -33,25 +34,43 @@ long double fold_digit(long double digit_value, int c) {
     return folded;
 }
 
+// The character at the read position is a 0 that leaves the value as it is: takes it and
+// every 0 after it in the read area at once, adds their number to `count`, and peeks at
+// what follows (refilling when the area is used up).
+int skip_zeros(StreamBuf& buf, std::int64_t& count) {
+    std::size_t available = static_cast<std::size_t>(buf.get_end - buf.get_next);
+    std::size_t run = run_of_byte(buf.get_next, available, '0');
+    buf.get_next += run;
+    count += static_cast<std::int64_t>(run);
+    return streambuf_peek(buf);
+}
+
 // Folds the run of digits that starts with c, the character at the read position, and
 // answers the character after the run. The characters available are taken straight from
 // the read area, the value staying in a register; the buffer is asked for more only when
 // they are used up. In the fraction (`scale` given) each digit moves the scale down by one.
 // `zero` tells that the value is still the +0 it started as: a 0 digit folded into it gives
-// +0 again, exactly and without any exception, so there is nothing to compute for it.
+// +0 again, exactly and without any exception, so there is nothing to compute for it, and
+// a run of them is passed over in one go.
 [[gnu::always_inline]] inline int fold_digits(StreamBuf& buf, int c, long double& digit_value,
                                               bool& zero, std::int32_t* scale) {
     long double value = digit_value;
+    if (zero && c == '0') {
+        std::int64_t zeros = 0;
+        while (c == '0') c = skip_zeros(buf, zeros);
+        // Saturates rather than wrapping round to a huge positive scale; this far down
+        // the value is a zero anyway.
+        if (scale != nullptr) {
+            std::int64_t moved = *scale - zeros;
+            *scale = moved < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(moved);
+        }
+    }
     while (is_digit(c)) {
         char* next = buf.get_next;
         char* end = buf.get_end;
+        zero = false;  // the first digit here is not a 0, or follows one that was not
         do {
-            if (!zero || c != '0') {
-                value = fold_digit(value, c);
-                zero = false;
-            }
-            // Saturates rather than wrapping round to a huge positive scale; this far
-            // down the value is a zero anyway.
+            value = fold_digit(value, c);
             if (scale != nullptr && *scale > INT32_MIN) --*scale;
             if (++next == end) break;
             c = static_cast<unsigned char>(*next);
@@ -76,6 +95,9 @@ bool scan_exponent(StreamBuf& buf, int& c, std::int32_t& scale) {
     bool negative = c == '-';
     if (c == '+' || c == '-') c = streambuf_advance(buf);
     if (!is_digit(c)) return false;
+    // Leading zeros leave the exponent 0: passed over in one go.
+    std::int64_t zeros = 0;
+    while (c == '0') c = skip_zeros(buf, zeros);
     std::int32_t exponent = 0;
     for (; is_digit(c); c = streambuf_advance(buf))
         if (exponent < exponent_cap) exponent = exponent * 10 + (c - '0');

@@ -74,7 +74,7 @@ OutputStream& write_text(OutputStream& s, const char* text) {
     if (has_failed(s.state)) return s;
     std::size_t length = text_length(text);
     if (length <= static_cast<std::size_t>(buf->put_end - buf->put_next)) {
-        streambuf_copy(buf->put_next, text, length);
+        copy_bytes(buf->put_next, text, length);
         buf->put_next += length;
     } else {
         put_part(s, text, length);

@@ -108,7 +108,7 @@ std::size_t streambuf_put_run_overflow(StreamBuf& buf, const char* bytes, std::s
     for (;;) {
         std::size_t room = static_cast<std::size_t>(buf.put_end - buf.put_next);
         std::size_t part = n - taken < room ? n - taken : room;
-        streambuf_copy(buf.put_next, bytes + taken, part);
+        copy_bytes(buf.put_next, bytes + taken, part);
         buf.put_next += part;
         taken += part;
         if (taken == n) return n;

@@ -8,9 +8,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
+#include "streams/bytes.h"
 #include "streams/device.h"
 #include "streams/text_mode.h"
 
@@ -55,33 +54,6 @@ void streambuf_release(StreamBuf& buf);
 // could not be made.
 int streambuf_put(StreamBuf& buf, char c);
 
-// n bytes between two areas that do not overlap, a word at a time while eight or more are
-// left; a short run in two overlapping words (or halves, or single bytes).
-inline void streambuf_copy(char* into, const char* from, std::size_t n) {
-    constexpr std::size_t word = sizeof(std::uint64_t);
-    constexpr std::size_t half = sizeof(std::uint32_t);
-    if (n >= word) {
-        std::uint64_t w;
-        for (std::size_t i = 0; i + word < n; i += word) {
-            std::memcpy(&w, from + i, word);
-            std::memcpy(into + i, &w, word);
-        }
-        std::memcpy(&w, from + n - word, word);
-        std::memcpy(into + n - word, &w, word);
-    } else if (n >= half) {
-        std::uint32_t a;
-        std::uint32_t b;
-        std::memcpy(&a, from, half);
-        std::memcpy(&b, from + n - half, half);
-        std::memcpy(into, &a, half);
-        std::memcpy(into + n - half, &b, half);
-    } else if (n > 0) {
-        into[0] = from[0];
-        into[n / 2] = from[n / 2];
-        into[n - 1] = from[n - 1];
-    }
-}
-
 // The part of streambuf_put_run for a run that does not fit in the room left: copies what
 // fits, then makes room area by area for the rest.
 std::size_t streambuf_put_run_overflow(StreamBuf& buf, const char* bytes, std::size_t n);
@@ -92,7 +64,7 @@ inline std::size_t streambuf_put_run(StreamBuf& buf, const char* bytes, std::siz
     // The common case: the run fits in the put area as it is (which also holds for an
     // empty run, with or without a block).
     if (n <= static_cast<std::size_t>(buf.put_end - buf.put_next)) {
-        streambuf_copy(buf.put_next, bytes, n);
+        copy_bytes(buf.put_next, bytes, n);
         buf.put_next += n;
         return n;
     }

@@ -2,8 +2,9 @@
 // the input for the rest of the run.
 #include "streams/text_mode.h"
 
-#include <cstdint>
-#include <cstring>
+#include <emmintrin.h>
+
+#include "streams/bytes.h"
 
 namespace calc {
 namespace {
@@ -16,34 +17,57 @@ long device_read(TextInput& input, char* into, std::size_t n) {
     return got < 0 ? -1 : got;
 }
 
-// True when one of the eight bytes of the word equals `byte`.
-bool has_byte(std::uint64_t word, char byte) {
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highs = 0x8080808080808080u;
-    std::uint64_t x = word ^ (ones * static_cast<unsigned char>(byte));
-    return ((x - ones) & ~x & highs) != 0;
-}
-
-// The index of the first carriage return or byte 26 among the n bytes, or n when there is
-// none. Whole words are passed over while they hold neither.
-std::size_t first_special(const char* bytes, std::size_t n) {
-    std::size_t i = 0;
-    for (; n - i >= sizeof(std::uint64_t); i += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (has_byte(word, carriage_return) || has_byte(word, end_of_text)) break;
+// Moves the 32 bytes at `from` down to `to` (to <= from) without their carriage returns,
+// and answers how many were kept; -1, with nothing moved, when byte 26 is among them.
+// Blank lines with console line ends, carriage return and line feed in turn, keep every
+// other byte and are packed in a few instructions; any other mix goes byte by byte.
+int drop_carriage_returns(const char* from, char* to) {
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    __m128i text_end = _mm_set1_epi8(end_of_text);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, text_end), _mm_cmpeq_epi8(high, text_end))) != 0)
+        return -1;
+    __m128i cr = _mm_set1_epi8(carriage_return);
+    auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr))) |
+                   static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, cr))) << 16;
+    auto* out = reinterpret_cast<__m128i*>(to);
+    if (returns == 0) {
+        _mm_storeu_si128(out, low);
+        _mm_storeu_si128(out + 1, high);
+        return 32;
     }
-    while (i < n && bytes[i] != carriage_return && bytes[i] != end_of_text) ++i;
-    return i;
+    if (returns == 0x55555555u) {  // at the even bytes: the odd ones stay
+        _mm_storeu_si128(out, _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
+        return 16;
+    }
+    if (returns == 0xAAAAAAAAu) {  // at the odd bytes: the even ones stay
+        __m128i even = _mm_set1_epi16(0x00FF);
+        _mm_storeu_si128(out, _mm_packus_epi16(_mm_and_si128(low, even), _mm_and_si128(high, even)));
+        return 16;
+    }
+    int count = 0;
+    for (int i = 0; i < 32; ++i) {
+        to[count] = from[i];
+        count += from[i] != carriage_return;
+    }
+    return count;
 }
 
 // Drops carriage returns and stops at byte 26 in the `received` bytes at `into`, keeping
 // the rest in place. Answers the number kept.
 std::size_t translate(TextInput& input, char* into, std::size_t received) {
-    std::size_t first = first_special(into, received);
-    if (first == received) return received;  // a clean block stays as it is
-    std::size_t kept = first;
-    for (std::size_t i = first; i < received; ++i) {
+    std::size_t i = find_either_byte(into, received, carriage_return, end_of_text);
+    if (i == received) return received;  // a clean block stays as it is
+    std::size_t kept = i;
+    // Chunks of 32 while they hold no byte 26, short of a carriage return in the last byte
+    // received (it needs one more read); the rest byte by byte.
+    std::size_t chunked = received - (into[received - 1] == carriage_return ? 1 : 0);
+    for (; chunked - i >= 32; i += 32) {
+        int moved = drop_carriage_returns(into + i, into + kept);
+        if (moved < 0) break;
+        kept += static_cast<std::size_t>(moved);
+    }
+    for (; i < received; ++i) {
         char byte = into[i];
         if (byte == end_of_text) {
             // Hand the bytes from here on back to the handle, so a file is left positioned

@@ -3,9 +3,8 @@
 // whenever it fills, so that a write of any length needs no more room than that.
 #include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
+#include "streams/bytes.h"
 #include "streams/text_mode.h"
 #include "x87/x87.h"
 
@@ -24,28 +23,6 @@ std::size_t source_bytes_in(const char* chunk, std::size_t length, std::size_t t
         if (!inserted) ++count;
     }
     return count;
-}
-
-// Runs without a line feed are copied a word at a time.
-constexpr std::size_t word_size = sizeof(std::uint64_t);
-
-std::uint64_t load_word(const char* from) {
-    std::uint64_t word;
-    std::memcpy(&word, from, word_size);
-    return word;
-}
-
-void store_word(char* into, std::uint64_t word) {
-    std::memcpy(into, &word, word_size);
-}
-
-// Of the eight bytes, the lowest one that is a line feed has the high bit of its byte set
-// in the answer (bits above it may be set too); 0 when there is none.
-std::uint64_t line_feeds(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highs = 0x8080808080808080u;
-    std::uint64_t x = word ^ (ones * '\n');
-    return (x - ones) & ~x & highs;
 }
 
 struct Translation {
@@ -78,23 +55,30 @@ std::size_t text_write(const Device& device, const char* bytes, std::size_t n) {
     Translation t;
     std::size_t i = 0;
     while (i < n) {
-        if (n - i >= word_size && translation_size - t.used >= word_size) {
-            // Eight bytes at once: those before the first line feed translate to themselves
-            // (the rest of the word is overwritten later). The area cannot pass its nominal
-            // size before the line feed, so it drains at the same byte as one at a time.
-            std::uint64_t word = load_word(bytes + i);
-            store_word(t.area + t.used, word);
-            std::uint64_t found = line_feeds(word);
-            if (found == 0) {
-                t.used += word_size;
-                i += word_size;
-            } else {
-                std::size_t before = static_cast<std::size_t>(std::countr_zero(found)) / 8;
-                t.used += before;
-                i += before + 1;
-                t.area[t.used++] = '\r';
-                t.area[t.used++] = '\n';
-            }
+        // Sixteen or eight bytes at once when there are as many and the area has room:
+        // those before the first line feed translate to themselves (the rest of the chunk
+        // is overwritten later). The area cannot pass its nominal size before the line
+        // feed, so it drains at the same byte as it would byte by byte.
+        std::size_t left = n - i;
+        std::size_t room = translation_size - t.used;
+        unsigned feeds = 0;
+        std::size_t chunk = 0;
+        if (left >= 16 && room >= 16) {
+            chunk = 16;
+            feeds = copy_16_marking(t.area + t.used, bytes + i, '\n');
+        } else if (left >= 8 && room >= 8) {
+            chunk = 8;
+            feeds = copy_8_marking(t.area + t.used, bytes + i, '\n');
+        }
+        if (chunk != 0 && feeds == 0) {
+            t.used += chunk;
+            i += chunk;
+        } else if (chunk != 0) {
+            auto before = static_cast<std::size_t>(std::countr_zero(feeds));
+            t.used += before;
+            i += before + 1;
+            t.area[t.used++] = '\r';
+            t.area[t.used++] = '\n';
         } else {
             if (bytes[i] == '\n') t.area[t.used++] = '\r';
             t.area[t.used++] = bytes[i++];

@@ -95,6 +95,58 @@ TEST(InputStream, LineOfTwoNumbersServesTwoReads) {
     EXPECT_EQ(console.memory.read_calls, 2u);
 }
 
+struct SkipCase {
+    const char* what;
+    std::vector<std::string> requests;
+    char taken;              // the character read after the white space
+    std::size_t read_calls;  // requests made up to it
+    std::string unread;      // what is read after it, to the end of the input
+};
+
+const SkipCase skip_cases[] = {
+    // A run that ends exactly at the end of an area: the next area is asked for.
+    {"run to the end of an area", {std::string(512, ' '), "7\n"}, '7', 2, "\n"},
+    // One short of it: the area still holds the character.
+    {"run to one before the end", {std::string(511, ' ') + "7", "8\n"}, '7', 1, "8\n"},
+    // A run over three areas, of every kind of white space.
+    {"run over three areas", {std::string(512, '\n'), std::string(512, '\t'), "\v\f\r 7"}, '7', 3, ""},
+    // Requests shorter than a chunk, and one that ends with the first character.
+    {"short requests", {" ", "\t\n", "  x"}, 'x', 3, ""},
+    // The first character after the run is the only one of its chunk that is not white
+    // space; the next blank stays.
+    {"character inside a chunk", {std::string(40, ' ') + "x" + std::string(40, ' ')}, 'x', 1,
+     std::string(40, ' ')},
+};
+
+TEST(InputStream, WhiteSpaceRunsAcrossAreas) {
+    for (const SkipCase& c : skip_cases) {
+        for (bool with_block : {true, false}) {
+            InputConsole console(c.requests, with_block);
+            char taken = 0;
+            read_char(console.in, taken);
+            EXPECT_EQ(taken, c.taken) << c.what;
+            if (with_block) {
+                EXPECT_EQ(console.memory.read_calls, c.read_calls) << c.what;
+            }
+            EXPECT_TRUE(good(console.in.state)) << c.what;
+            EXPECT_EQ(console.unread(), c.unread) << c.what << (with_block ? "" : ", without a block");
+        }
+    }
+}
+
+// Blanks put back in front of the read position are skipped like any others, and the skip
+// goes on into the area behind them.
+TEST(InputStream, PutBackWhiteSpaceIsSkipped) {
+    InputConsole console({"a" + std::string(100, ' ') + "b"});
+    char c = 0;
+    read_char(console.in, c);
+    put_back(console.in, '\t');
+    put_back(console.in, ' ');
+    read_char(console.in, c);
+    EXPECT_EQ(c, 'b');
+    EXPECT_EQ(console.memory.read_calls, 1u);
+}
+
 TEST(InputStream, EndOfInputWhileSkippingSetsEndOfFile) {
     InputConsole console({" \n", "\t"});
     char c = 'k';

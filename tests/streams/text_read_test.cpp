@@ -82,6 +82,69 @@ TEST(TextRead, TranslatesRequests) {
     }
 }
 
+std::string repeated(const char* piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A request of 70 bytes is scanned in two chunks of 32 and six bytes one by one: a
+// carriage return or byte 26 at each position of it, in a chunk or after them.
+TEST(TextRead, CarriageReturnOrByte26AtEveryPosition) {
+    constexpr std::size_t length = 70;
+    const std::string others(length - 1, 'a');
+    for (std::size_t at = 0; at < length; ++at) {
+        std::string line(length, 'a');
+        line[at] = '\r';
+        Handle cr({line, "z"});
+        long last = 99;
+        // Dropped; in the last byte, one more read fetches the byte that takes its place.
+        Lines expected = at + 1 < length ? Lines{others, "z"} : Lines{others + "z"};
+        EXPECT_EQ(cr.deliveries(512, last), expected) << "carriage return at " << at;
+
+        line[at] = '\032';
+        Handle end({line, "z"});
+        Lines before = at > 0 ? Lines{std::string(at, 'a')} : Lines{};
+        EXPECT_EQ(end.deliveries(512, last), before) << "byte 26 at " << at;
+        EXPECT_EQ(end.memory.seek_total, -static_cast<long>(length - at)) << "byte 26 at " << at;
+        EXPECT_TRUE(end.input.end_mark) << "byte 26 at " << at;
+    }
+}
+
+struct ChunkCase {
+    const char* what;
+    Lines requests;
+    Lines delivered;
+    long seek_total;
+};
+
+const ChunkCase chunk_cases[] = {
+    // Blank lines with console line ends: every other byte is kept.
+    {"pairs", {repeated("\r\n", 40)}, {std::string(40, '\n')}, 0},
+    // The same one byte later: the carriage returns stand at the odd bytes of each chunk.
+    {"pairs after one byte", {"x" + repeated("\r\n", 40)}, {"x" + std::string(40, '\n')}, 0},
+    // Two carriage returns to a line feed: no fixed pattern, byte by byte within the chunk.
+    {"two returns to a line feed", {repeated("\r\r\n", 30)}, {std::string(30, '\n')}, 0},
+    // Lines of text with console line ends.
+    {"text lines", {repeated("(1,2)\r\n", 10)}, {repeated("(1,2)\n", 10)}, 0},
+    // Byte 26 in the second chunk of pairs: the first chunk is packed, the rest stops there.
+    {"byte 26 among pairs", {repeated("\r\n", 20) + "\032" + repeated("\r\n", 20)},
+     {std::string(20, '\n')}, -41},
+    // A pair split at the end of the second chunk: the carriage return in the last byte
+    // fetches its line feed with one more read.
+    {"pair split at the end of a chunk", {repeated("\r\n", 31) + "x\r", "\n7"},
+     {std::string(31, '\n') + "x\n", "7"}, 0},
+};
+
+TEST(TextRead, ChunksOfPairsAndOtherMixes) {
+    for (const ChunkCase& c : chunk_cases) {
+        Handle h(c.requests);
+        long last = 99;
+        EXPECT_EQ(h.deliveries(512, last), c.delivered) << c.what;
+        EXPECT_EQ(h.memory.seek_total, c.seek_total) << c.what;
+    }
+}
+
 TEST(TextRead, EndMarkHoldsForGood) {
     Handle h({"1\x1a", "2\n", "3\n"});
     char into[512];

@@ -1,0 +1,170 @@
+// Runs of bytes in memory: copied a word at a time, and searched sixteen bytes at a time
+// with SSE2 integer compares. The text-mode scans and the long runs of the reader (white
+// space, zeros) all pass over whole chunks this way and stop only at the byte where
+// something happens. Integer instructions only: no floating-point one is involved.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace calc {
+
+// n bytes between two areas that do not overlap, a word at a time while eight or more are
+// left; a short run in two overlapping words (or halves, or single bytes).
+inline void copy_bytes(char* into, const char* from, std::size_t n) {
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    constexpr std::size_t half = sizeof(std::uint32_t);
+    if (n >= word) {
+        std::uint64_t w;
+        for (std::size_t i = 0; i + word < n; i += word) {
+            std::memcpy(&w, from + i, word);
+            std::memcpy(into + i, &w, word);
+        }
+        std::memcpy(&w, from + n - word, word);
+        std::memcpy(into + n - word, &w, word);
+    } else if (n >= half) {
+        std::uint32_t a;
+        std::uint32_t b;
+        std::memcpy(&a, from, half);
+        std::memcpy(&b, from + n - half, half);
+        std::memcpy(into, &a, half);
+        std::memcpy(into + n - half, &b, half);
+    } else if (n > 0) {
+        into[0] = from[0];
+        into[n / 2] = from[n / 2];
+        into[n - 1] = from[n - 1];
+    }
+}
+
+namespace byte_class {
+
+inline __m128i load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// A class of bytes. `matches(v)` sets the bytes of v that are in the class to 0xFF, or,
+// for a class that is `inverted`, the bytes that are not; `has(c)` tells of one byte.
+struct Equal {
+    static constexpr bool inverted = false;
+    char byte;
+    __m128i matches(__m128i v) const { return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte)); }
+    bool has(char c) const { return c == byte; }
+};
+
+struct EitherOf {
+    static constexpr bool inverted = false;
+    char a;
+    char b;
+    __m128i matches(__m128i v) const {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
+    }
+    bool has(char c) const { return c == a || c == b; }
+};
+
+// Everything but one byte value.
+struct Other {
+    static constexpr bool inverted = true;
+    char byte;
+    __m128i matches(__m128i v) const { return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte)); }
+    bool has(char c) const { return c != byte; }
+};
+
+// Everything but white space: blank, and tab up to carriage return (9 to 13).
+struct NotWhiteSpace {
+    static constexpr bool inverted = true;
+    __m128i matches(__m128i v) const {
+        // 9..13 is the unsigned range 0..4 once 9 is subtracted.
+        __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(9));
+        __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted);
+        return _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+    }
+    bool has(char c) const {
+        auto u = static_cast<unsigned char>(c);
+        return u != ' ' && (u < 9 || u > 13);
+    }
+};
+
+// Bit i set when byte i of the sixteen at p is in the class.
+template <typename Class>
+inline unsigned members(Class cls, const char* p) {
+    auto m = static_cast<unsigned>(_mm_movemask_epi8(cls.matches(load16(p))));
+    return Class::inverted ? m ^ 0xFFFFu : m;
+}
+
+// True when one of the 32 bytes at p is in the class: both halves tested by one mask.
+template <typename Class>
+inline bool any_of_32(Class cls, const char* p) {
+    __m128i low = cls.matches(load16(p));
+    __m128i high = cls.matches(load16(p + 16));
+    if constexpr (Class::inverted)
+        return _mm_movemask_epi8(_mm_and_si128(low, high)) != 0xFFFF;
+    else
+        return _mm_movemask_epi8(_mm_or_si128(low, high)) != 0;
+}
+
+// The index of the first of the n bytes at p that belongs to the class, or n.
+template <typename Class>
+inline std::size_t first_in(const char* p, std::size_t n, Class cls) {
+    const char* end = p + n;
+    if (n < 16) {
+        const char* q = p;
+        while (q < end && !cls.has(*q)) ++q;
+        return static_cast<std::size_t>(q - p);
+    }
+    const char* q = p;
+    const char* whole = p + (n & ~std::size_t{31});  // the end of the last full 32 bytes
+    while (q != whole && !any_of_32(cls, q)) q += 32;
+    for (; end - q >= 16; q += 16) {
+        unsigned m = members(cls, q);
+        if (m != 0) return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(m));
+    }
+    if (q == end) return n;
+    // The last few bytes, by one load that ends at the last byte and overlaps bytes
+    // already passed; those are shifted out.
+    auto left = static_cast<unsigned>(end - q);
+    unsigned m = members(cls, end - 16) >> (16 - left);
+    return m != 0 ? static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(m)) : n;
+}
+
+}  // namespace byte_class
+
+// Copies the 16 bytes at `from` to `into` (one load, one store) and answers which of them
+// equal `byte`: bit i for byte i.
+inline unsigned copy_16_marking(char* into, const char* from, char byte) {
+    __m128i v = byte_class::load16(from);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(into), v);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(byte))));
+}
+
+// The same for 8 bytes.
+inline unsigned copy_8_marking(char* into, const char* from, char byte) {
+    __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(into), v);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(byte)))) & 0xFFu;
+}
+
+// The index of the first `byte` among the n bytes at p, or n.
+inline std::size_t find_byte(const char* p, std::size_t n, char byte) {
+    return byte_class::first_in(p, n, byte_class::Equal{byte});
+}
+
+// The index of the first byte equal to a or b, or n.
+inline std::size_t find_either_byte(const char* p, std::size_t n, char a, char b) {
+    return byte_class::first_in(p, n, byte_class::EitherOf{a, b});
+}
+
+// How many of the n bytes at p, from the first on, equal `byte`.
+inline std::size_t run_of_byte(const char* p, std::size_t n, char byte) {
+    return byte_class::first_in(p, n, byte_class::Other{byte});
+}
+
+// How many of the n bytes at p, from the first on, are white space.
+inline std::size_t white_space_run(const char* p, std::size_t n) {
+    return byte_class::first_in(p, n, byte_class::NotWhiteSpace{});
+}
+
+}  // namespace calc
