@@ -34,7 +34,7 @@ long double rounding_term(int k) {
     return (long double)rounding_terms[k];
 }
 
-long double power_of_ten(int count) {
+long double extended_power_of_ten(int count) {
     long double result = 1.0L;
     long double base = 10.0L;
     while (count != 0) {
@@ -61,8 +61,8 @@ DecimalForm decompose(long double x) {
         return form;
     }
     int c = estimated_exponent(binary_exponent(x));
-    if (c > 0) x = x / power_of_ten(c);
-    if (c < 0) x = power_of_ten(-c) * x;
+    if (c > 0) x = x / extended_power_of_ten(c);
+    if (c < 0) x = extended_power_of_ten(-c) * x;
     // Corrected once only: in two narrow ranges below 10^-204 the estimate is two too high
     // and the mantissa stays below 1.
     if (x < 1.0L) {

@@ -1,4 +1,5 @@
-// The decimal split of one real number, and the steps the real writer builds its text from.
+// The decimal split of one real number, its rounding and its digits: the steps the real
+// writer builds its text from.
 //
 // The text form is the program's own: the value is split by an estimated decimal exponent
 // and a power of ten, rounded by adding a half unit of the last place, and its digits are
@@ -9,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "streams/ostream.h"
 #include "x87/x87.h"
 
 namespace calc {
@@ -31,7 +31,7 @@ inline constexpr int last_rounding_term = 20;
 long double rounding_term(int k);
 
 // 10^count (count >= 0) by square and multiply in extended precision.
-long double power_of_ten(int count);
+long double extended_power_of_ten(int count);
 
 // Splits x into mantissa and exponent. The comparison with zero signals: a NaN traps here.
 DecimalForm decompose(long double x);
@@ -48,27 +48,5 @@ inline char next_digit(long double& mantissa) {
     mantissa = (mantissa - (long double)d) * 10.0L;
     return static_cast<char>('0' + d);
 }
-
-// The 60-character area a real's text is built in. Characters beyond it are dropped, which
-// no value of the program's format settings comes near.
-struct RealText {
-    static constexpr std::size_t capacity = 60;
-    char chars[capacity];
-    std::size_t length = 0;
-};
-
-// Digits before the point (or "0"), the point, `precision` digits after it, then trailing
-// zeros and a bare point removed unless show point is set.
-void write_fixed_digits(DecimalForm& form, RealText& text);
-
-// One digit, the point and `precision` digits, the exponent letter, its sign and at least
-// two exponent digits.
-void write_exponent_form(DecimalForm& form, RealText& text);
-
-// The body of a real under the given format settings; the sign is left to the prefix.
-DecimalForm real_body(long double x, const FormatState& format, RealText& text);
-
-// The prefix of a real: "-" when negative, "+" under show sign for a non-zero value, or "".
-const char* sign_prefix(const DecimalForm& form, std::uint32_t flags);
 
 }  // namespace calc

@@ -33,7 +33,7 @@ Scaled times(Scaled a, Scaled b) {
 // 10^n by squaring in extended precision. Up to 10^27 every step is exact, and the
 // rounding errors of the 13 squarings at most that zero_scale needs stay far below the
 // precision of a double.
-Scaled power_of_ten(std::int32_t n) {
+Scaled scaled_power_of_ten(std::int32_t n) {
     Scaled p{1.0L, 0};
     Scaled q{1.25L, 3};
     while (n > 0) {
@@ -48,7 +48,7 @@ Scaled power_of_ten(std::int32_t n) {
 
 long double far_scale_value(long double digit_value, std::int32_t decimal_scale) {
     if (digit_value == 0.0L || decimal_scale > 0 || decimal_scale < zero_scale) return 0.0L;
-    Scaled p = power_of_ten(-decimal_scale);
+    Scaled p = scaled_power_of_ten(-decimal_scale);
     // The quotient stays within the extended range; the scaling is exact while it is
     // normal in extended and can only underflow (masked) below that. A value below the
     // range of a double becomes a subnormal or a zero in the final rounding to double.

@@ -11,6 +11,7 @@
 #include "runtime/error_number.h"
 #include "streams/bytes.h"
 #include "streams/istream.h"
+#include "streams/streambuf_input.h"
 #include "x87/x87.h"
 
 #include <cstdint>
@@ -39,19 +40,19 @@ long double fold_digit(long double digit_value, int c) {
 // what follows (refilling when the area is used up).
 int skip_zeros(StreamBuf& buf, std::int64_t& count) {
     std::size_t available = static_cast<std::size_t>(buf.get_end - buf.get_next);
-    std::size_t run = run_of_byte(buf.get_next, available, '0');
-    buf.get_next += run;
-    count += static_cast<std::int64_t>(run);
+    std::size_t zeros = span_of_byte(buf.get_next, available, '0');
+    buf.get_next += zeros;
+    count += static_cast<std::int64_t>(zeros);
     return streambuf_peek(buf);
 }
 
-// Folds the run of digits that starts with c, the character at the read position, and
-// answers the character after the run. The characters available are taken straight from
+// Folds the digits that start with c, the character at the read position, and answers the
+// character after them. The characters available are taken straight from
 // the read area, the value staying in a register; the buffer is asked for more only when
 // they are used up. In the fraction (`scale` given) each digit moves the scale down by one.
 // `zero` tells that the value is still the +0 it started as: a 0 digit folded into it gives
 // +0 again, exactly and without any exception, so there is nothing to compute for it, and
-// a run of them is passed over in one go.
+// a span of them is passed over in one go.
 [[gnu::always_inline]] inline int fold_digits(StreamBuf& buf, int c, long double& digit_value,
                                               bool& zero, std::int32_t* scale) {
     long double value = digit_value;
@@ -110,7 +111,7 @@ bool scan_exponent(StreamBuf& buf, int& c, std::int32_t& scale) {
 
 // 10^n for n up to highest_scale, by squaring: every product is formed in extended
 // precision and rounded to double, as the double P and Q are held.
-double power_of_ten(std::int32_t n) {
+double double_rounded_power_of_ten(std::int32_t n) {
     double p = 1.0;
     double q = 10.0;
     while (n > 0) {
@@ -133,7 +134,8 @@ long double out_of_range() {
 long double magnitude(long double digit_value, std::int32_t scale) {
     if (scale > highest_scale && digit_value != 0.0L) return out_of_range();
     if (scale > highest_scale || scale < lowest_scale) return far_scale_value(digit_value, scale);
-    long double p = static_cast<long double>(power_of_ten(scale < 0 ? -scale : scale));
+    std::int32_t n = scale < 0 ? -scale : scale;
+    long double p = static_cast<long double>(double_rounded_power_of_ten(n));
     if (scale < 0) return digit_value / p;
     if (scale == 0) return digit_value;
     if (digit_value > 1.0L && largest_double / digit_value < p) return out_of_range();

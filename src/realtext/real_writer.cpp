@@ -1,6 +1,5 @@
 #include "realtext/real_writer.h"
 
-#include "realtext/decimal_form.h"
 #include "streams/ostream.h"
 
 namespace calc {

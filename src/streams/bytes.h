@@ -1,6 +1,6 @@
-// Runs of bytes in memory: copied a word at a time, and searched sixteen bytes at a time
-// with SSE2 integer compares. The text-mode scans and the long runs of the reader (white
-// space, zeros) all pass over whole chunks this way and stop only at the byte where
+// Spans of bytes in memory: copied a word at a time, and searched sixteen bytes at a time
+// with SSE2 integer compares. The text-mode scans and the long spans of the reader (white
+// space, zeros) pass over whole chunks this way and stop only at the byte where
 // something happens. Integer instructions only: no floating-point one is involved.
 #pragma once
 
@@ -14,7 +14,7 @@
 namespace calc {
 
 // n bytes between two areas that do not overlap, a word at a time while eight or more are
-// left; a short run in two overlapping words (or halves, or single bytes).
+// left; a few bytes in two overlapping words (or halves, or single bytes).
 inline void copy_bytes(char* into, const char* from, std::size_t n) {
     constexpr std::size_t word = sizeof(std::uint64_t);
     constexpr std::size_t half = sizeof(std::uint32_t);
@@ -158,12 +158,12 @@ inline std::size_t find_either_byte(const char* p, std::size_t n, char a, char b
 }
 
 // How many of the n bytes at p, from the first on, equal `byte`.
-inline std::size_t run_of_byte(const char* p, std::size_t n, char byte) {
+inline std::size_t span_of_byte(const char* p, std::size_t n, char byte) {
     return byte_class::first_in(p, n, byte_class::Other{byte});
 }
 
 // How many of the n bytes at p, from the first on, are white space.
-inline std::size_t white_space_run(const char* p, std::size_t n) {
+inline std::size_t white_space_span(const char* p, std::size_t n) {
     return byte_class::first_in(p, n, byte_class::NotWhiteSpace{});
 }
 

@@ -12,7 +12,7 @@ namespace {
 // report still gets its chance.
 void hand_piece(OutputStream& s, const char* piece, std::size_t length) {
     if (length == 0 || s.buf == nullptr) return;
-    streambuf_put_run(*s.buf, piece, length);
+    streambuf_put_bytes(*s.buf, piece, length);
     streambuf_flush(*s.buf);
 }
 

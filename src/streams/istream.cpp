@@ -14,9 +14,9 @@ bool is_white_space(int c) {
 // The character at the read position is white space: takes it and all the white space
 // after it in the read area at once, then peeks at what follows (refilling when the area
 // is used up), as taking them one by one would.
-int skip_white_space_run(StreamBuf& buf) {
+int skip_white_space_span(StreamBuf& buf) {
     std::size_t available = static_cast<std::size_t>(buf.get_end - buf.get_next);
-    buf.get_next += white_space_run(buf.get_next, available);
+    buf.get_next += white_space_span(buf.get_next, available);
     return streambuf_peek(buf);
 }
 
@@ -28,7 +28,7 @@ bool read_prefix(InputStream& s) {
     if (s.tie != nullptr) flush(*s.tie);
     int c = streambuf_peek(*s.buf);
     if ((s.flags & skip_white_space_format) != 0)
-        while (is_white_space(c)) c = skip_white_space_run(*s.buf);
+        while (is_white_space(c)) c = skip_white_space_span(*s.buf);
     if (c == end_of_input) {
         set_flags(s.state, eof_flag);
         return false;

@@ -5,7 +5,7 @@
 
 #include "streams/ostream.h"
 #include "streams/state.h"
-#include "streams/streambuf.h"
+#include "streams/streambuf_input.h"
 
 namespace calc {
 

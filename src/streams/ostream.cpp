@@ -1,5 +1,5 @@
 // Writing one field on an output stream: the prefix step, fill, the sign or other prefix,
-// the body, and the suffix step that flushes a unit-buffered stream.
+// the body, and the suffix step that flushes a stream set to flush after each write.
 #include "streams/ostream.h"
 
 #include "x87/x87.h"
@@ -29,7 +29,7 @@ std::size_t text_length(const char* text) {
 
 void put_part(OutputStream& s, const char* text, std::size_t length) {
     if (has_failed(s.state) || length == 0) return;
-    if (streambuf_put_run(*s.buf, text, length) < length) set_flags(s.state, bad_flag);
+    if (streambuf_put_bytes(*s.buf, text, length) < length) set_flags(s.state, bad_flag);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void write_field(OutputStream& s, const char* body, std::size_t body_length, con
     put_part(s, body, body_length);
     if (!has_failed(s.state) && left) put_fill(s, n);
 
-    if (!has_failed(s.state) && has_format(s, unit_buffered_format)) flush(s);
+    if (!has_failed(s.state) && has_format(s, flush_each_write_format)) flush(s);
 }
 
 OutputStream& write_text(OutputStream& s, const char* text) {
@@ -79,7 +79,7 @@ OutputStream& write_text(OutputStream& s, const char* text) {
     } else {
         put_part(s, text, length);
     }
-    if (has_format(s, unit_buffered_format) && !has_failed(s.state)) flush(s);
+    if (has_format(s, flush_each_write_format) && !has_failed(s.state)) flush(s);
     return s;
 }
 

@@ -10,7 +10,8 @@
 namespace calc {
 
 // Flag bits of the format settings. The writer reads them; nothing in the program changes
-// them after set-up except unit_buffered_format, added once by the standard streams.
+// them after set-up except flush_each_write_format (unit buffering: a flush after each
+// write operation), added once by the standard streams.
 enum FormatFlag : std::uint32_t {
     skip_white_space_format = 0x0001,  // input only
     left_format = 0x0002,
@@ -20,7 +21,7 @@ enum FormatFlag : std::uint32_t {
     show_sign_format = 0x0400,
     scientific_format = 0x0800,
     fixed_format = 0x1000,
-    unit_buffered_format = 0x2000,
+    flush_each_write_format = 0x2000,
 };
 
 struct FormatState {
@@ -38,7 +39,7 @@ struct OutputStream {
 };
 
 // Writes one field: prefix step (failed: nothing; tied: flush the tie), fill, prefix, body,
-// and the suffix step (unit-buffered: flush). Characters refused by the buffer set bad.
+// and the suffix step (flush_each_write_format set: flush). Characters refused by the buffer set bad.
 void write_field(OutputStream& s, const char* body, std::size_t body_length, const char* prefix,
                  std::size_t prefix_length);
 

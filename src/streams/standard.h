@@ -7,10 +7,10 @@
 namespace calc {
 
 extern InputStream standard_input;    // handle 0, tied to standard_output
-extern OutputStream standard_output;  // handle 1, unit-buffered when it is a character device
+extern OutputStream standard_output;  // handle 1, flushed after each write on a character device
 extern OutputStream standard_error;   // handle 2, no buffer of its own: written at once
 
-// Start-up: the two stream buffers, the streams, the tie, unit buffering.
+// Start-up: the two stream buffers, the streams, the tie, the flush after each write.
 void standard_streams_setup();
 
 // Start-up: completion of the stream objects; changes nothing set up above.

@@ -1,4 +1,5 @@
-// A stream buffer: one 516-byte block on a handle. Bytes 0 to 3 are put-back room (input
+// A stream buffer, its life cycle and its output side (the input side is
+// streambuf_input.h): one 516-byte block on a handle. Bytes 0 to 3 are put-back room (input
 // only), bytes 4 to 515 the 512-byte working area.
 //
 // Its whole state is a few pointers. For output: the put area [put_base, put_end) with
@@ -11,7 +12,8 @@
 
 #include "streams/bytes.h"
 #include "streams/device.h"
-#include "streams/text_mode.h"
+#include "streams/text_read.h"
+#include "streams/text_write.h"
 
 namespace calc {
 
@@ -23,7 +25,7 @@ inline constexpr std::size_t area_size = block_size - putback_room;  // 512
 inline constexpr int end_of_input = -1;
 
 struct StreamBuf {
-    TextInput handle;         // the device, and the end mark of the input translation
+    TextInput text_input;     // the device, and the end mark of the input translation
     char* block = nullptr;    // 516 bytes, or null when none could be obtained
     bool owns_block = false;  // the block came from the pool and goes back on release
     char* put_base = nullptr;
@@ -54,60 +56,24 @@ void streambuf_release(StreamBuf& buf);
 // could not be made.
 int streambuf_put(StreamBuf& buf, char c);
 
-// The part of streambuf_put_run for a run that does not fit in the room left: copies what
+// The part of streambuf_put_bytes for bytes that do not fit in the room left: copies what
 // fits, then makes room area by area for the rest.
-std::size_t streambuf_put_run_overflow(StreamBuf& buf, const char* bytes, std::size_t n);
+std::size_t streambuf_put_bytes_overflow(StreamBuf& buf, const char* bytes, std::size_t n);
 
 // Copies as many as fit, makes room for the rest when it can; answers the number taken.
-// Without a block the run goes to the handle at once, as one piece.
-inline std::size_t streambuf_put_run(StreamBuf& buf, const char* bytes, std::size_t n) {
-    // The common case: the run fits in the put area as it is (which also holds for an
-    // empty run, with or without a block).
+// Without a block the bytes go to the handle at once, as one piece.
+inline std::size_t streambuf_put_bytes(StreamBuf& buf, const char* bytes, std::size_t n) {
+    // The common case: the bytes fit in the put area as it is (which also holds for an
+    // empty span, with or without a block).
     if (n <= static_cast<std::size_t>(buf.put_end - buf.put_next)) {
         copy_bytes(buf.put_next, bytes, n);
         buf.put_next += n;
         return n;
     }
-    return streambuf_put_run_overflow(buf, bytes, n);
+    return streambuf_put_bytes_overflow(buf, bytes, n);
 }
 
 // Writes all pending characters; false when that write failed.
 bool streambuf_flush(StreamBuf& buf);
-
-// ---- input -------------------------------------------------------------------------
-
-// Out of line, for when no character is available: refills the read area, then answers
-// the character at the read position, or end_of_input when the refill delivers nothing.
-int streambuf_underflow(StreamBuf& buf);
-
-// The character at the read position (0..255), refilling first when none is available;
-// end_of_input when the refill delivers nothing.
-inline int streambuf_peek(StreamBuf& buf) {
-    if (buf.get_next < buf.get_end) return static_cast<unsigned char>(*buf.get_next);
-    return streambuf_underflow(buf);
-}
-
-// The same, and the read position moves past the character.
-inline int streambuf_take(StreamBuf& buf) {
-    if (buf.get_next < buf.get_end) return static_cast<unsigned char>(*buf.get_next++);
-    int c = streambuf_underflow(buf);
-    if (c != end_of_input) ++buf.get_next;
-    return c;
-}
-
-// Takes the character at the read position and peeks at the one after it.
-inline int streambuf_advance(StreamBuf& buf) {
-    if (buf.get_next < buf.get_end) {
-        ++buf.get_next;
-        if (buf.get_next < buf.get_end) return static_cast<unsigned char>(*buf.get_next);
-        return streambuf_underflow(buf);
-    }
-    streambuf_take(buf);
-    return streambuf_peek(buf);
-}
-
-// Stores c in front of the read position when the read position lies above the block
-// start; false (and c dropped) when there is no room.
-bool streambuf_put_back(StreamBuf& buf, char c);
 
 }  // namespace calc

@@ -1,6 +1,6 @@
 // The input side of a stream buffer: refilling the read area from the handle, handing
 // characters out, and putting them back.
-#include "streams/streambuf.h"
+#include "streams/streambuf_input.h"
 
 namespace calc {
 namespace {
@@ -15,7 +15,7 @@ char* room_start(StreamBuf& buf) {
 bool refill(StreamBuf& buf) {
     char* area = room_start(buf) + putback_room;
     std::size_t wanted = buf.block != nullptr ? area_size : 1;
-    long got = text_read(buf.handle, area, wanted);
+    long got = text_read(buf.text_input, area, wanted);
     if (got < 0) return false;
     buf.get_next = area;
     buf.get_end = area + got;

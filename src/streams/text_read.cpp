@@ -1,6 +1,6 @@
 // The reading side of handle 0's text mode: carriage returns are dropped and byte 26 ends
 // the input for the rest of the run.
-#include "streams/text_mode.h"
+#include "streams/text_read.h"
 
 #include <emmintrin.h>
 

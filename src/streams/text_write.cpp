@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "streams/bytes.h"
-#include "streams/text_mode.h"
+#include "streams/text_write.h"
 #include "x87/x87.h"
 
 namespace calc {

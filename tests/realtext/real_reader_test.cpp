@@ -267,31 +267,31 @@ struct RequestsCase {
     std::string rest;
 };
 
-// Runs of zeros that leave the value or the exponent as it is are passed over a read area
-// at a time: the runs here end at the end of an area, run on over several, or end with
-// the input.
-const RequestsCase zero_run_cases[] = {
+// Zeros that leave the value or the exponent as it is are passed over a read area at a
+// time: the zeros here end at the end of an area, go on over several, or end with the
+// input.
+const RequestsCase zero_cases[] = {
     // Integer zeros over requests of one to three bytes.
     {"integer zeros", {"0", "000", "0001.5\n"}, 1.5, good_state, "\n"},
-    // A run that fills an area exactly; the 7 comes with the next one.
+    // Zeros that fill an area exactly; the 7 comes with the next one.
     {"zeros to the end of an area", {std::string(512, '0'), "7\n"}, 7, good_state, "\n"},
     // Fraction zeros over three requests: each moves the scale.
     {"fraction zeros", {"0.", "000", "00", "25e7\n"}, 25, good_state, "\n"},
     // Exponent zeros over an area and the requests around it.
     {"exponent zeros", {"1e", std::string(512, '0'), "0002\n"}, 100, good_state, "\n"},
     {"negative exponent zeros", {"1e-0", "0", "3x"}, 1e-3, good_state, "x"},
-    // Runs that end with the input: still a number, and the stream stays good.
+    // Zeros that end with the input: still a number, and the stream stays good.
     {"zeros to the end of input", {"00", "0"}, 0, good_state, ""},
     {"exponent zeros to the end of input", {"5e00", "0"}, 5, good_state, ""},
-    // A zero run that ends at a character that is no digit.
+    // Zeros that end at a character that is no digit.
     {"zeros then a letter", {"00x"}, 0, good_state, "x"},
-    // The digits next to 0 end a run of zeros: 1 and 9 fold, / and : end the number.
+    // The bytes next to the digits: 9 is folded after the zeros, / and : end the number.
     {"zeros then 9", {"009/"}, 9, good_state, "/"},
     {"zeros then a colon", {"00:"}, 0, good_state, ":"},
 };
 
-TEST(RealReader, ZeroRunsAcrossAreasAndRequests) {
-    for (const RequestsCase& c : zero_run_cases) {
+TEST(RealReader, ZerosAcrossAreasAndRequests) {
+    for (const RequestsCase& c : zero_cases) {
         for (bool with_block : {true, false}) {
             InputConsole console(c.requests, with_block);
             double target = -2.5;

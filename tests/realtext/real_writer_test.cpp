@@ -126,8 +126,8 @@ TEST(RealWriter, DecompositionKeepsTheEstimatedExponent) {
 
 TEST(RealWriter, PowersOfTenAreExactWhereExtendedHoldsThem) {
     // 5^27 < 2^64: exact in extended, not in double.
-    EXPECT_EQ(power_of_ten(27), 1e27L);
-    EXPECT_EQ(power_of_ten(0), 1.0L);
+    EXPECT_EQ(extended_power_of_ten(27), 1e27L);
+    EXPECT_EQ(extended_power_of_ten(0), 1.0L);
 }
 
 struct FormatCase {

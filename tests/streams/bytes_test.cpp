@@ -28,10 +28,10 @@ const SearchCase search_cases[] = {
     // ... and byte 26.
     {"find_either_byte, second of the pair", 'a', '\032',
      [](const char* p, std::size_t n) { return find_either_byte(p, n, '\r', '\032'); }},
-    // A run of zeros ends at a one.
-    {"run_of_byte", '0', '1', [](const char* p, std::size_t n) { return run_of_byte(p, n, '0'); }},
+    // Zeros end at a one.
+    {"span_of_byte", '0', '1', [](const char* p, std::size_t n) { return span_of_byte(p, n, '0'); }},
     // White space ends at the first other byte.
-    {"white_space_run", ' ', 'x', white_space_run},
+    {"white_space_span", ' ', 'x', white_space_span},
 };
 
 TEST(Bytes, SearchStopsAtTheFirstByteOfInterestAtEveryPosition) {
@@ -55,7 +55,7 @@ TEST(Bytes, SearchEndsAtTheLengthGiven) {
     for (std::size_t n = 0; n <= longest; ++n) {
         std::string bytes(n, ' ');
         bytes += "x";
-        EXPECT_EQ(white_space_run(bytes.data(), n), n) << n;
+        EXPECT_EQ(white_space_span(bytes.data(), n), n) << n;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(Bytes, WhiteSpaceIsBlankAndTabToCarriageReturn) {
         for (std::size_t n : {40u, 3u}) {
             std::string bytes(n, ' ');
             bytes[1] = static_cast<char>(c.byte);
-            EXPECT_EQ(white_space_run(bytes.data(), n), c.white ? n : 1) << int{c.byte} << " in " << n;
+            EXPECT_EQ(white_space_span(bytes.data(), n), c.white ? n : 1) << int{c.byte} << " in " << n;
         }
     }
 }

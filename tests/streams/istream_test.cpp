@@ -1,7 +1,7 @@
 #include "realtext/real_reader.h"
 #include "streams/istream.h"
 #include "streams/ostream.h"
-#include "streams/streambuf.h"
+#include "streams/streambuf_input.h"
 #include "support/memory_streams.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +22,12 @@ class TiedConsole : public ::testing::Test {
     void tie(InputConsole& console) {
         source = &console.memory;
         watched = Device{this, watched_read, nullptr, console.memory.device.seek, nullptr};
-        console.buf.handle.device = &watched;
+        console.buf.text_input.device = &watched;
         console.in.tie = &output.stream;
     }
 
     void pending(const char* text) {
-        streambuf_put_run(output.buf, text, std::char_traits<char>::length(text));
+        streambuf_put_bytes(output.buf, text, std::char_traits<char>::length(text));
     }
 
     std::string output_text() const { return output.written(); }
@@ -104,21 +104,21 @@ struct SkipCase {
 };
 
 const SkipCase skip_cases[] = {
-    // A run that ends exactly at the end of an area: the next area is asked for.
-    {"run to the end of an area", {std::string(512, ' '), "7\n"}, '7', 2, "\n"},
+    // A span that ends exactly at the end of an area: the next area is asked for.
+    {"blanks to the end of an area", {std::string(512, ' '), "7\n"}, '7', 2, "\n"},
     // One short of it: the area still holds the character.
-    {"run to one before the end", {std::string(511, ' ') + "7", "8\n"}, '7', 1, "8\n"},
-    // A run over three areas, of every kind of white space.
-    {"run over three areas", {std::string(512, '\n'), std::string(512, '\t'), "\v\f\r 7"}, '7', 3, ""},
+    {"blanks to one before the end", {std::string(511, ' ') + "7", "8\n"}, '7', 1, "8\n"},
+    // White space over three areas, of every kind of white space.
+    {"white space over three areas", {std::string(512, '\n'), std::string(512, '\t'), "\v\f\r 7"}, '7', 3, ""},
     // Requests shorter than a chunk, and one that ends with the first character.
     {"short requests", {" ", "\t\n", "  x"}, 'x', 3, ""},
-    // The first character after the run is the only one of its chunk that is not white
+    // The first character after the white space is the only one of its chunk that is not white
     // space; the next blank stays.
     {"character inside a chunk", {std::string(40, ' ') + "x" + std::string(40, ' ')}, 'x', 1,
      std::string(40, ' ')},
 };
 
-TEST(InputStream, WhiteSpaceRunsAcrossAreas) {
+TEST(InputStream, WhiteSpaceAcrossAreas) {
     for (const SkipCase& c : skip_cases) {
         for (bool with_block : {true, false}) {
             InputConsole console(c.requests, with_block);

@@ -63,7 +63,7 @@ TEST(OutputField, UnitBufferedStreamFlushesAfterEveryField) {
 
 TEST(OutputField, EmptyTextStillFlushesAUnitBufferedStream) {
     MemoryOutput s({.unit_buffered = true});
-    streambuf_put_run(s.buf, "held", 4);
+    streambuf_put_bytes(s.buf, "held", 4);
     write_text(s.stream, "");
     EXPECT_EQ(s.written(), "held");
 }
@@ -71,7 +71,7 @@ TEST(OutputField, EmptyTextStillFlushesAUnitBufferedStream) {
 TEST(OutputField, FailedStreamWritesNothingAndDoesNotFlush) {
     for (unsigned flag : {fail_flag, bad_flag, hard_failure_flag}) {
         MemoryOutput s({.unit_buffered = true});
-        streambuf_put_run(s.buf, "held", 4);
+        streambuf_put_bytes(s.buf, "held", 4);
         set_flags(s.stream.state, flag);
         write_text(s.stream, "more");
         EXPECT_EQ(s.memory.write_calls, 0u) << flag;

@@ -80,7 +80,7 @@ TEST(StandardStreams, NullDeviceIsACharacterDeviceSoOutputIsUnitBuffered) {
     }
     close(null_device);
     EXPECT_EQ(standard_output.format.flags,
-              std::uint32_t{skip_white_space_format | unit_buffered_format});
+              std::uint32_t{skip_white_space_format | flush_each_write_format});
 }
 
 TEST(StandardStreams, ErrorStreamWritesEachPieceAtOnceWithCrLf) {

@@ -36,8 +36,8 @@ TEST_F(StreamBufOutput, CreationLeavesEveryAreaEmptyAtByte4) {
     EXPECT_EQ(buf.put_end, start);
     EXPECT_EQ(buf.get_next, start);
     EXPECT_EQ(buf.get_end, start);
-    EXPECT_EQ(buf.handle.device, &memory.device);
-    EXPECT_FALSE(buf.handle.end_mark);
+    EXPECT_EQ(buf.text_input.device, &memory.device);
+    EXPECT_FALSE(buf.text_input.end_mark);
 }
 
 TEST_F(StreamBufOutput, WithoutBlockInputUsesTheSpareBytes) {
@@ -77,7 +77,7 @@ TEST_F(StreamBufOutput, The513thPutWritesThe512PendingFirst) {
 
 TEST_F(StreamBufOutput, PendingLineEndsReachTheHandleAsCrLf) {
     create();
-    streambuf_put_run(buf, "1\n2\n", 4);
+    streambuf_put_bytes(buf, "1\n2\n", 4);
     ASSERT_TRUE(streambuf_flush(buf));
     EXPECT_EQ(written(), "1\r\n2\r\n");
 }
@@ -104,7 +104,7 @@ TEST_F(StreamBufOutput, PartlyTakenCharactersAreNotOfferedTwice) {
     create();
     std::string text;
     for (int i = 0; i < 512; ++i) text += static_cast<char>('a' + i % 26);
-    streambuf_put_run(buf, text.data(), text.size());
+    streambuf_put_bytes(buf, text.data(), text.size());
     memory.write_limit = 200;
     EXPECT_FALSE(streambuf_flush(buf));
     EXPECT_EQ(pending(), 312u);
@@ -114,16 +114,16 @@ TEST_F(StreamBufOutput, PartlyTakenCharactersAreNotOfferedTwice) {
     EXPECT_EQ(written(), text);  // each character exactly once, in order
 }
 
-TEST_F(StreamBufOutput, PutRunFillsTheAreaThenPutsOneAtATime) {
+TEST_F(StreamBufOutput, PutBytesFillsTheAreaThenPutsOneAtATime) {
     struct Case {
-        std::size_t before;  // characters pending before the run
-        std::size_t run;
-        std::size_t written;  // reaching the handle during the run
+        std::size_t before;  // characters pending before the bytes
+        std::size_t count;   // bytes put
+        std::size_t written;  // reaching the handle while they are put
         std::size_t pending;  // left in the area afterwards
     };
     const Case cases[] = {
-        {0, 0, 0, 0},         // an empty run changes nothing
-        {0, 512, 0, 512},     // the first character sets the area; the run fits exactly
+        {0, 0, 0, 0},         // no bytes changes nothing
+        {0, 512, 0, 512},     // the first character sets the area; they fit exactly
         {0, 600, 512, 88},    // a fresh buffer has no room: the first 512 are written
         {100, 412, 0, 512},   // copied straight into the remaining room
         {500, 30, 512, 18},   // 12 copied, then the 13th put makes room
@@ -133,18 +133,18 @@ TEST_F(StreamBufOutput, PutRunFillsTheAreaThenPutsOneAtATime) {
         memory.output_size = 0;
         create();
         put_many(c.before);
-        const std::string run(c.run, 'r');
-        EXPECT_EQ(streambuf_put_run(buf, run.data(), run.size()), c.run);
-        EXPECT_EQ(memory.output_size, c.written) << c.before << "+" << c.run;
-        EXPECT_EQ(pending(), c.pending) << c.before << "+" << c.run;
+        const std::string bytes(c.count, 'r');
+        EXPECT_EQ(streambuf_put_bytes(buf, bytes.data(), bytes.size()), c.count);
+        EXPECT_EQ(memory.output_size, c.written) << c.before << "+" << c.count;
+        EXPECT_EQ(pending(), c.pending) << c.before << "+" << c.count;
     }
 }
 
-TEST_F(StreamBufOutput, PutRunAnswersTheCountTakenWhenRefused) {
+TEST_F(StreamBufOutput, PutBytesAnswersTheCountTakenWhenRefused) {
     create();
     memory.write_limit = 0;
-    const std::string run(600, 'r');
-    EXPECT_EQ(streambuf_put_run(buf, run.data(), run.size()), 512u);
+    const std::string bytes(600, 'r');
+    EXPECT_EQ(streambuf_put_bytes(buf, bytes.data(), bytes.size()), 512u);
     EXPECT_EQ(pending(), 512u);
 }
 
@@ -152,7 +152,7 @@ TEST_F(StreamBufOutput, FlushWritesOnlyWhenCharactersArePending) {
     create();
     EXPECT_TRUE(streambuf_flush(buf));
     EXPECT_EQ(memory.write_calls, 0u);
-    streambuf_put_run(buf, "abc", 3);
+    streambuf_put_bytes(buf, "abc", 3);
     EXPECT_TRUE(streambuf_flush(buf));
     EXPECT_EQ(written(), "abc");
     EXPECT_EQ(pending(), 0u);
@@ -177,17 +177,17 @@ TEST_F(StreamBufOutput, WithoutBlockEachPutGoesOutOnItsOwn) {
 
 TEST_F(StreamBufOutput, WithoutBlockARunGoesOutAtOnce) {
     create(false);
-    EXPECT_EQ(streambuf_put_run(buf, "log: SING error\n", 16), 16u);
+    EXPECT_EQ(streambuf_put_bytes(buf, "log: SING error\n", 16), 16u);
     EXPECT_EQ(written(), "log: SING error\r\n");
     EXPECT_EQ(memory.write_calls, 1u);
 
     memory.write_limit = memory.output_size + 5;
-    EXPECT_EQ(streambuf_put_run(buf, "exp: OVERFLOW error\n", 20), 5u);
+    EXPECT_EQ(streambuf_put_bytes(buf, "exp: OVERFLOW error\n", 20), 5u);
 }
 
 TEST_F(StreamBufOutput, ReleaseWritesWhatIsPendingAndLeavesNoBlock) {
     create();
-    streambuf_put_run(buf, "end\n", 4);
+    streambuf_put_bytes(buf, "end\n", 4);
     streambuf_release(buf);
     EXPECT_EQ(written(), "end\r\n");
     EXPECT_EQ(buf.block, nullptr);
@@ -199,7 +199,7 @@ TEST_F(StreamBufOutput, ReleaseWritesWhatIsPendingAndLeavesNoBlock) {
 
 TEST_F(StreamBufOutput, ReleaseAfterRefusedWriteOffersThePendingAgain) {
     create();
-    streambuf_put_run(buf, "abc", 3);
+    streambuf_put_bytes(buf, "abc", 3);
     memory.write_limit = 0;
     EXPECT_FALSE(streambuf_flush(buf));
     memory.write_limit = static_cast<std::size_t>(-1);
@@ -212,7 +212,7 @@ TEST_F(StreamBufOutput, CreatedBufferObtainsAndFreesItsOwnBlock) {
     ASSERT_NE(buf.block, nullptr);
     EXPECT_EQ(buf.put_base, buf.block + 4);
     EXPECT_EQ(buf.get_end, buf.block + 4);
-    streambuf_put_run(buf, "held", 4);
+    streambuf_put_bytes(buf, "held", 4);
     EXPECT_EQ(memory.output_size, 0u);
     streambuf_release(buf);  // run under a leak checker, this also shows the block is freed
     EXPECT_EQ(written(), "held");
@@ -232,7 +232,7 @@ TEST_F(StreamBufOutput, OnlyTwoBlocksAreHandedOutAndAReleasedOneComesBack) {
     // None free: the third buffer works without a block, each character going out at once.
     streambuf_create(buf, memory.device);
     EXPECT_EQ(buf.block, nullptr);
-    EXPECT_EQ(streambuf_put_run(buf, "a\n", 2), 2u);
+    EXPECT_EQ(streambuf_put_bytes(buf, "a\n", 2), 2u);
     EXPECT_EQ(written(), "a\r\n");
     streambuf_release(buf);
 

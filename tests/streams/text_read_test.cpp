@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "streams/text_mode.h"
+#include "streams/text_read.h"
 #include "support/memory_streams.h"
 
 namespace calc {

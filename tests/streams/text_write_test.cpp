@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "streams/text_mode.h"
+#include "streams/text_write.h"
 
 namespace calc {
 namespace {

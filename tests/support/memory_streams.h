@@ -122,7 +122,7 @@ struct MemoryOutput : OutputDevice {
         : OutputDevice(options.character_device, options.write_limit) {
         streambuf_create_on(buf, memory.device, options.block ? block : nullptr);
         stream.buf = &buf;
-        if (options.unit_buffered) stream.format.flags |= unit_buffered_format;
+        if (options.unit_buffered) stream.format.flags |= flush_each_write_format;
     }
 
     // What the buffer still holds back.
@@ -178,7 +178,7 @@ class ConsoleStreams : Pinned {
         standard_input.buf = &input.buf;
         standard_output = OutputStream{};
         standard_output.buf = &out_buf;
-        standard_output.format.flags |= unit_buffered_format;
+        standard_output.format.flags |= flush_each_write_format;
         standard_error = OutputStream{};
         standard_error.buf = &err_buf;
         standard_input.tie = &standard_output;
