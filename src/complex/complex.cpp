@@ -11,12 +11,6 @@
 namespace calc {
 namespace {
 
-// Widening by a load that waits: it is ordered with the stores, so a part's arithmetic
-// never moves ahead of the previous part's rounding.
-long double widen(double d) {
-    return x87::load_double(d);
-}
-
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 
 // The sign bit changed and nothing else: no load, so no exception even for a signalling NaN.

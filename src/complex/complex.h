@@ -19,6 +19,10 @@ void prepare_complex_zero();
 // traps right here.
 inline double to_double(long double x) { return x87::round_to_double(x); }
 
+// The widening of every part: a load that waits, so it is ordered with the stores and a
+// part's arithmetic never moves ahead of the previous part's rounding.
+inline long double widen(double d) { return x87::load_double(d); }
+
 Complex operator+(const Complex& a, const Complex& b);
 Complex operator-(const Complex& a, const Complex& b);
 Complex operator*(const Complex& a, const Complex& b);

@@ -7,10 +7,6 @@
 namespace calc {
 namespace {
 
-long double widen(double d) {
-    return x87::load_double(d);
-}
-
 // The angle is halved by a single-precision constant.
 constexpr float two = 2.0f;
 

@@ -1,7 +1,6 @@
 #include "realtext/decimal_form.h"
 
-#include <cstring>
-
+#include "x87/float_bits.h"
 #include "x87/x87.h"
 
 namespace calc {
@@ -16,9 +15,7 @@ constexpr double rounding_terms[last_rounding_term + 1] = {
 
 // The exponent of two of x (x > 0, normal): its biased extended exponent field minus the bias.
 int binary_exponent(long double x) {
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &x, sizeof bytes);
-    int field = ((bytes[9] & 0x7F) << 8) | bytes[8];
+    int field = bits::extended_of(x).sign_exponent & 0x7FFF;
     return field - 16383;
 }
 

@@ -13,6 +13,13 @@
 
 namespace calc {
 
+// The number of bytes before the NUL.
+inline std::size_t text_length(const char* text) {
+    std::size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
+}
+
 // n bytes between two areas that do not overlap, a word at a time while eight or more are
 // left; a few bytes in two overlapping words (or halves, or single bytes).
 inline void copy_bytes(char* into, const char* from, std::size_t n) {

@@ -1,5 +1,6 @@
 #include "streams/formatted_print.h"
 
+#include "streams/bytes.h"
 #include "streams/ostream.h"
 #include "streams/streambuf.h"
 
@@ -14,12 +15,6 @@ void hand_piece(OutputStream& s, const char* piece, std::size_t length) {
     if (length == 0 || s.buf == nullptr) return;
     streambuf_put_bytes(*s.buf, piece, length);
     streambuf_flush(*s.buf);
-}
-
-std::size_t text_length(const char* text) {
-    std::size_t n = 0;
-    while (text[n] != '\0') ++n;
-    return n;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the body, and the suffix step that flushes a stream set to flush after each write.
 #include "streams/ostream.h"
 
+#include "streams/bytes.h"
 #include "x87/x87.h"
 
 namespace calc {
@@ -21,21 +22,26 @@ void put_fill(OutputStream& s, long n) {
     }
 }
 
-std::size_t text_length(const char* text) {
-    std::size_t n = 0;
-    while (text[n] != '\0') ++n;
-    return n;
-}
-
-void put_part(OutputStream& s, const char* text, std::size_t length) {
+[[gnu::always_inline]] inline void put_part(OutputStream& s, const char* text, std::size_t length) {
     if (has_failed(s.state) || length == 0) return;
     if (streambuf_put_bytes(*s.buf, text, length) < length) set_flags(s.state, bad_flag);
 }
 
-}  // namespace
+// Fill, prefix and body in the order the adjustment asks for; n fill characters.
+[[gnu::noinline]] void put_adjusted(OutputStream& s, const char* body, std::size_t body_length, const char* prefix,
+                  std::size_t prefix_length, long n) {
+    bool left = has_format(s, left_format);
+    bool internal = has_format(s, internal_format);
+    if (!left && !internal) put_fill(s, n);
+    put_part(s, prefix, prefix_length);
+    if (!has_failed(s.state) && internal) put_fill(s, n);
+    put_part(s, body, body_length);
+    if (!has_failed(s.state) && left) put_fill(s, n);
+}
 
-void write_field(OutputStream& s, const char* body, std::size_t body_length, const char* prefix,
-                 std::size_t prefix_length) {
+// The steps of every field, written out in each caller.
+[[gnu::always_inline]] inline void put_field(OutputStream& s, const char* body, std::size_t body_length,
+                                             const char* prefix, std::size_t prefix_length) {
     // A fault pending from the computation of this field ends the run before any of it is
     // written.
     x87::wait();
@@ -49,37 +55,24 @@ void write_field(OutputStream& s, const char* body, std::size_t body_length, con
     long n = static_cast<long>(s.format.width) - static_cast<long>(prefix_length) -
              static_cast<long>(body_length);
     s.format.width = 0;
-    bool left = has_format(s, left_format);
-    bool internal = has_format(s, internal_format);
+    // Most fields, every text among them, have neither fill nor prefix: the body alone.
+    if (n > 0 || prefix_length != 0)
+        put_adjusted(s, body, body_length, prefix, prefix_length, n);
+    else
+        put_part(s, body, body_length);
 
-    if (!left && !internal) put_fill(s, n);
-    put_part(s, prefix, prefix_length);
-    if (!has_failed(s.state) && internal) put_fill(s, n);
-    put_part(s, body, body_length);
-    if (!has_failed(s.state) && left) put_fill(s, n);
+    if (has_format(s, flush_each_write_format) && !has_failed(s.state)) flush(s);
+}
 
-    if (!has_failed(s.state) && has_format(s, flush_each_write_format)) flush(s);
+}  // namespace
+
+void write_field(OutputStream& s, const char* body, std::size_t body_length, const char* prefix,
+                 std::size_t prefix_length) {
+    put_field(s, body, body_length, prefix, prefix_length);
 }
 
 OutputStream& write_text(OutputStream& s, const char* text) {
-    StreamBuf* buf = s.buf;
-    // The common case, a text with no width and no tie into a buffer with a block, is
-    // measured once and copied straight into the put area.
-    if (text == nullptr || buf == nullptr || buf->block == nullptr || s.tie != nullptr ||
-        s.format.width != 0) {
-        write_field(s, text, text != nullptr ? text_length(text) : 0, nullptr, 0);
-        return s;
-    }
-    x87::wait();
-    if (has_failed(s.state)) return s;
-    std::size_t length = text_length(text);
-    if (length <= static_cast<std::size_t>(buf->put_end - buf->put_next)) {
-        copy_bytes(buf->put_next, text, length);
-        buf->put_next += length;
-    } else {
-        put_part(s, text, length);
-    }
-    if (has_format(s, flush_each_write_format) && !has_failed(s.state)) flush(s);
+    put_field(s, text, text != nullptr ? text_length(text) : 0, nullptr, 0);
     return s;
 }
 

@@ -140,6 +140,10 @@ TEST(RealReader, ExponentDigitsBeyondTheCapAreTakenAndIgnored) {
     // So the value is 1, where the full exponent would give M.
     std::string text = "0." + std::string(49320, '0') + "1e493210 \n";
     check({text, 0x3ff0000000000000, good_state, " \n", false});
+    // At the cap exactly: after 4932 (below the cap) the 0 is still taken, after 49320
+    // (not below it) the 5 is not, so the exponent 49320 meets the scale -49320.
+    std::string at_cap = "0." + std::string(49319, '0') + "1e493205 \n";
+    check({at_cap, 0x3ff0000000000000, good_state, " \n", false});
 }
 
 // Each row's value changes when the one step named is done in double precision.

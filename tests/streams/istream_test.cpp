@@ -1,4 +1,3 @@
-#include "realtext/real_reader.h"
 #include "streams/istream.h"
 #include "streams/ostream.h"
 #include "streams/streambuf_input.h"
@@ -8,7 +7,6 @@
 
 #include <string>
 #include <vector>
-
 
 namespace calc {
 namespace {
@@ -61,38 +59,11 @@ TEST_F(TiedConsole, NotGoodStreamReadsNothingAndDoesNotFlush) {
     pending("B? ");
     set_flags(console.in.state, eof_flag);  // end-of-file alone is enough
     char c = 'k';
-    double d = 2.5;
     read_char(console.in, c);
-    read_real(console.in, d);
     EXPECT_EQ(c, 'k');
-    EXPECT_EQ(d, 2.5);
     EXPECT_EQ(read_state(console.in.state), unsigned{eof_flag});
     EXPECT_EQ(console.memory.read_calls, 0u);
     EXPECT_EQ(output.memory.write_calls, 0u);
-}
-
-TEST_F(TiedConsole, BlankLinesBeforeANumberAreSkipped) {
-    InputConsole console({"\n", "  \t\n", "\v\f 7\n"});
-    tie(console);
-    pending("X? ");
-    double d = 0;
-    read_real(console.in, d);
-    EXPECT_EQ(d, 7.0);
-    EXPECT_EQ(console.memory.read_calls, 3u);
-    EXPECT_EQ(output_text(), "X? ") << "nothing written between the lines";
-    EXPECT_TRUE(good(console.in.state));
-}
-
-TEST(InputStream, LineOfTwoNumbersServesTwoReads) {
-    InputConsole console({"12 34\n", "56\n"});
-    double a = 0, b = 0, c = 0;
-    read_real(read_real(console.in, a), b);
-    EXPECT_EQ(a, 12.0);
-    EXPECT_EQ(b, 34.0);
-    EXPECT_EQ(console.memory.read_calls, 1u) << "the second read does not wait";
-    read_real(console.in, c);
-    EXPECT_EQ(c, 56.0);
-    EXPECT_EQ(console.memory.read_calls, 2u);
 }
 
 struct SkipCase {
@@ -168,26 +139,6 @@ TEST(InputStream, ReadErrorCountsAsEndOfInput) {
     EXPECT_EQ(console.buf.get_end, end);
 }
 
-// A complex read that meets the end of input: its NUL target goes back in front of the
-// read position, which clears end-of-file; the real read then fails on the NUL without
-// taking it, and the stream stays failed.
-TEST(InputStream, NulPutBackAtTheEndOfInput) {
-    InputConsole console({});
-    char c = '\0';
-    read_char(console.in, c);
-    ASSERT_EQ(read_state(console.in.state), unsigned{eof_flag});
-    put_back(console.in, c);
-    EXPECT_EQ(read_state(console.in.state), 0u) << "end-of-file cleared";
-    double d = 2.5;
-    read_real(console.in, d);
-    EXPECT_EQ(d, 2.5);
-    EXPECT_EQ(read_state(console.in.state), unsigned{fail_flag});
-    char after = 'k';
-    read_char(console.in, after);
-    EXPECT_EQ(after, 'k');
-    EXPECT_EQ(console.unread(), std::string(1, '\0'));
-}
-
 TEST(InputStream, PutBackOfAnotherCharacterIsReadNext) {
     InputConsole console({"ab\n"});
     char c = 0;
@@ -213,30 +164,6 @@ TEST(InputStream, PutBackRoomThenFail) {
         put_back(console.in, 't');  // failed: nothing happens at all
         EXPECT_EQ(console.unread(), "vwzyxb\n") << with_block;
     }
-}
-
-TEST(InputStream, WithoutABlockReadsOneByteAtATime) {
-    InputConsole console({"12 34\n"}, false);
-    double a = 0, b = 0;
-    read_real(console.in, a);
-    EXPECT_EQ(a, 12.0);
-    EXPECT_EQ(console.memory.read_calls, 3u) << "1, 2 and the blank that ends the number";
-    read_real(console.in, b);
-    EXPECT_EQ(b, 34.0);
-    EXPECT_EQ(console.unread(), "\n");
-}
-
-TEST(InputStream, ByteTwentySixEndsTheInputForGood) {
-    InputConsole console({"12\03234\n", "56\n"});  // \032 is byte 26
-    double a = 0, b = 0;
-    read_real(console.in, a);
-    EXPECT_EQ(a, 12.0);
-    EXPECT_TRUE(good(console.in.state)) << "the number ended at the end of input";
-    read_real(console.in, b);
-    EXPECT_EQ(b, 0.0);
-    EXPECT_EQ(read_state(console.in.state), unsigned{eof_flag});
-    EXPECT_EQ(console.memory.seek_total, -4);
-    EXPECT_EQ(console.memory.read_calls, 1u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Output fields: the prefix step (failed streams, the tie), fill and adjustment, the bad
-// flag on refused characters, and the unit-buffered suffix step.
+// flag on refused characters, and the suffix step that flushes after each write.
 #include "streams/ostream.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +119,22 @@ TEST(OutputField, FailedUnitBufferedFlushSetsBad) {
     write_text(s.stream, "lost");
     EXPECT_EQ(read_state(s.stream.state), unsigned{bad_flag});
     EXPECT_EQ(s.held(), "lost");  // kept for a later flush
+}
+
+// The suffix step flushes only a stream that has not failed: text refused on its way in
+// (bad set) is not offered to the handle a second time by the suffix.
+TEST(OutputField, SuffixDoesNotFlushAStreamThatFailedOnTheWay) {
+    for (bool text : {true, false}) {
+        MemoryOutput s({.unit_buffered = true});
+        s.refuse();
+        std::string body(600, 'a');  // more than the area: room is made once, and refused
+        if (text)
+            write_text(s.stream, body.c_str());
+        else
+            write_field(s.stream, body.c_str(), body.size(), "-", 1);
+        EXPECT_EQ(read_state(s.stream.state), unsigned{bad_flag}) << text;
+        EXPECT_EQ(s.memory.write_calls, 1u) << (text ? "text" : "field");
+    }
 }
 
 TEST(OutputField, TieIsFlushedInThePrefixStep) {
