@@ -3,7 +3,7 @@
 # output; progress goes to standard error.
 #
 #   bench/run.sh [--program PATH] [--static-program PATH] [--runs N] [--size MIB]
-#                [--annotate]
+#                [--pairs N] [--annotate]
 #
 # Without --program / --static-program it builds the program itself, with the cache
 # variables of the default and static presets, in build-bench/ and build-bench-static/
@@ -15,17 +15,20 @@
 #    time (repeated runs, see below), against a C program that only write(2)s
 #    the same bytes and a C++ program that does the dialogue with std::complex and
 #    iostreams, each compiled here dynamically and statically.
-# 2. Input throughput from a disk file: SIZE MiB of blank lines before the first number,
-#    and SIZE MiB of leading zeros in the first number, against
-#    `dd if=FILE of=/dev/null bs=512` on the same file; peak RSS against a one-line input.
+# 2. Long input, eight shapes of it (white space of four kinds before the first number,
+#    blanks inside the parenthesis, zeros before the first other digit, after the point
+#    and in an exponent), for both builds: user-space instructions per input byte
+#    (callgrind on 4 MiB, less the same shape with 1 KiB), wall time against
+#    `dd if=FILE of=/dev/null bs=512` on SIZE MiB of the same file, measured in pairs run
+#    back to back (pairs.c, --pairs N of them), and peak RSS against a one-line input.
 #
 # Needs: cmake, gcc, g++, valgrind, /usr/bin/time, dd; hyperfine (1.17 or later) is used
-# for wall time when installed, else timeit.c.
+# for the dialogue's wall time when installed, else timeit.c.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench="$root/bench"
-program="" static_program="" runs=300 size_mib=64 annotate=0
+program="" static_program="" runs=300 size_mib=64 pairs=15 annotate=0
 
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -33,8 +36,9 @@ while [ $# -gt 0 ]; do
         --static-program) static_program=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --size) size_mib=$2; shift 2 ;;
+        --pairs) pairs=$2; shift 2 ;;
         --annotate) annotate=1; shift ;;
-        -h|--help) sed -n "2,23p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n "2,26p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
@@ -77,6 +81,7 @@ fi
 
 say "compiling the comparison programs in $tmp"
 gcc -O2 -o "$tmp/timeit" "$bench/timeit.c" -lm
+gcc -O2 -o "$tmp/pairs" "$bench/pairs.c"
 gcc -O2 -o "$tmp/limit" "$bench/limit.c"
 gcc -O2 -static -o "$tmp/limit-static" "$bench/limit.c"
 g++ -std=c++20 -O2 -o "$tmp/stdcomplex" "$bench/stdcomplex.cpp"
@@ -88,11 +93,12 @@ printf '(1,2)\n(3,4)\n(3,4)\n' >"$tmp/dialogue.in"
 printf '(1,2) (3,4) (3,4)\n' >"$tmp/oneline.in"
 "$tmp/limit" >"$tmp/expected.out"
 
-check() {  # check PROGRAM INPUT: the output must be the dialogue's bytes
+check() {  # check PROGRAM INPUT [EXPECTED]: the output must be EXPECTED (the dialogue's bytes)
+    local expected=${3:-$tmp/expected.out}
     "$1" <"$2" >"$tmp/check.out" 2>"$tmp/check.err" || true
-    if ! cmp -s "$tmp/expected.out" "$tmp/check.out"; then
-        echo "$1 on $(basename "$2") does not write the dialogue's bytes:" >&2
-        diff <(od -c "$tmp/expected.out") <(od -c "$tmp/check.out") | head -n 20 >&2
+    if ! cmp -s "$expected" "$tmp/check.out"; then
+        echo "$1 on $(basename "$2") does not write the expected bytes:" >&2
+        diff <(od -c "$expected") <(od -c "$tmp/check.out") | head -n 20 >&2
         head -c 500 "$tmp/check.err" >&2
         exit 1
     fi
@@ -192,41 +198,81 @@ for n in "${names[@]}"; do
 done
 echo
 
-# ---- 2. input throughput --------------------------------------------------------------
+# ---- 2. long input ---------------------------------------------------------------------
 
-bytes=$((size_mib * 1024 * 1024))
-say "writing the ${size_mib} MiB inputs"
-{ head -c "$bytes" /dev/zero | tr '\0' '\n'; cat "$tmp/dialogue.in"; } >"$tmp/blank-lines.in"
-{ printf '('; head -c "$bytes" /dev/zero | tr '\0' '0'; printf '1,2)\n(3,4)\n(3,4)\n'; } >"$tmp/leading-zeros.in"
-sync
+# The shapes of long input: SHAPE BYTES writes the shape with BYTES bytes of its filler.
+shapes=(line-feeds crlf-pairs spaces tabs spaces-in-parenthesis leading-zeros
+        zeros-after-point zeros-in-exponent)
+declare -A shape_label=(
+    [line-feeds]="line feeds" [crlf-pairs]="CR LF pairs" [spaces]="spaces" [tabs]="tabs"
+    [spaces-in-parenthesis]="spaces inside the parenthesis, before the real"
+    [leading-zeros]="leading zeros \`(000…01,2)\`"
+    [zeros-after-point]="zeros after the point \`(0.000…01,2)\`"
+    [zeros-in-exponent]="zeros in an exponent \`(1e000…01,2)\`")
+repeat() {  # repeat PATTERN BYTES: the pattern over and over, BYTES bytes in all
+    printf "$1" >"$tmp/repeat"
+    while [ "$(stat -c %s "$tmp/repeat")" -lt "$2" ]; do
+        cat "$tmp/repeat" "$tmp/repeat" >"$tmp/repeat.2"
+        mv "$tmp/repeat.2" "$tmp/repeat"
+    done
+    head -c "$2" "$tmp/repeat"
+}
+shape() {  # shape NAME BYTES
+    local rest='1,2)\n(3,4)\n(3,4)\n'
+    case "$1" in
+        line-feeds) repeat '\n' "$2"; printf "($rest" ;;
+        crlf-pairs) repeat '\r\n' "$2"; printf "($rest" ;;
+        spaces) repeat ' ' "$2"; printf "($rest" ;;
+        tabs) repeat '\t' "$2"; printf "($rest" ;;
+        spaces-in-parenthesis) printf '('; repeat ' ' "$2"; printf "$rest" ;;
+        leading-zeros) printf '('; repeat '0' "$2"; printf "$rest" ;;
+        zeros-after-point) printf '(0.'; repeat '0' "$2"; printf "$rest" ;;
+        zeros-in-exponent) printf '(1e'; repeat '0' "$2"; printf "$rest" ;;
+    esac
+}
 
-declare -A dd_t dd_sd p_t p_sd p_rss one_rss
-inputs=(blank-lines leading-zeros)
+big=$((4 * 1024 * 1024)) small=1024 bytes=$((size_mib * 1024 * 1024))
 builds=(complexcalc complexcalc-static)
-for i in "${inputs[@]}"; do
-    say "throughput: dd on $i"
-    read -r dd_t[$i] dd_sd[$i] < <(wall 15 2 /dev/null /dev/null "$(command -v dd)" \
-        "if=$tmp/$i.in" of=/dev/null bs=512)
+declare -A per_byte wall_p wall_dd wall_ratio p_rss one_rss
+for n in "${builds[@]}"; do one_rss[$n]=$(peak_rss "${path[$n]}" "$tmp/oneline.in"); done
+dd_path=$(command -v dd)
+for i in "${shapes[@]}"; do
+    say "long input: $i"
+    shape "$i" "$small" >"$tmp/$i.small"
+    shape "$i" "$big" >"$tmp/$i.big"
+    shape "$i" "$bytes" >"$tmp/$i.in"
+    # The output of the short form is the one every length of the shape must give.
+    "$program" <"$tmp/$i.small" >"$tmp/$i.expected" 2>/dev/null || true
     for n in "${builds[@]}"; do
-        say "throughput: $n on $i"
-        check "${path[$n]}" "$tmp/$i.in"
-        read -r p_t[$n.$i] p_sd[$n.$i] < <(wall 15 2 "$tmp/$i.in" "$tmp/wall.out" "${path[$n]}")
+        check "${path[$n]}" "$tmp/$i.small" "$tmp/$i.expected"
+        check "${path[$n]}" "$tmp/$i.in" "$tmp/$i.expected"
+        a=$(instructions "${path[$n]}" "$tmp/$i.big" "$tmp/callgrind.big")
+        b=$(instructions "${path[$n]}" "$tmp/$i.small" "$tmp/callgrind.small")
+        per_byte[$n.$i]=$(awk -v a="$a" -v b="$b" -v n=$((big - small)) 'BEGIN { printf "%.2f", (a - b) / n }')
+        sync
+        read -r wall_p[$n.$i] wall_dd[$n.$i] wall_ratio[$n.$i] < <("$tmp/pairs" "$pairs" 2 \
+            "$tmp/$i.in" "$tmp/wall.out" "${path[$n]}" -- "$dd_path" "if=$tmp/$i.in" of=/dev/null bs=512)
         p_rss[$n.$i]=$(peak_rss "${path[$n]}" "$tmp/$i.in" 5)
     done
+    rm -f "$tmp/$i.in" "$tmp/$i.big"
 done
-for n in "${builds[@]}"; do one_rss[$n]=$(peak_rss "${path[$n]}" "$tmp/oneline.in"); done
 
-echo "### Input throughput from a disk file (${size_mib} MiB), standard output to a file"
+echo "### Long input: instructions per byte (callgrind, 4 MiB), and ${size_mib} MiB against dd, standard output to a file"
 echo
-echo "| input | program | wall median (ms) | sd (ms) | ratio to dd | peak RSS (KiB) | one-line input RSS (KiB) | difference (KiB) |"
-echo "|---|---|---:|---:|---:|---:|---:|---:|"
-for i in "${inputs[@]}"; do
-    sd=$(ms "${dd_sd[$i]}")
-    echo "| $i | dd if=FILE of=/dev/null bs=512 | $(ms "${dd_t[$i]}") | $sd | 1.00 | | | |"
+echo "Instructions per byte: the total Ir with 4 MiB of the filler less the total with 1 KiB,"
+echo "per byte of the difference (the dialogue and the fixed part of the shape cancel out)."
+echo "Wall time: $pairs pairs of a run of the program and a run of"
+echo "\`dd if=FILE of=/dev/null bs=512\` on the same file, back to back; the ratio is the"
+echo "median of the pairs' ratios."
+echo
+echo "| input | program | instructions per byte | wall median (ms) | dd median (ms) | ratio to dd | peak RSS (KiB) | one-line input RSS (KiB) | difference (KiB) |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
+for i in "${shapes[@]}"; do
     for n in "${builds[@]}"; do
-        k=$n.$i; sd=$(ms "${p_sd[$k]}")
-        echo "| $i | ${label[$n]} | $(ms "${p_t[$k]}") | $sd | $(ratio "${p_t[$k]}" "${dd_t[$i]}") |" \
-             "${p_rss[$k]} | ${one_rss[$n]} | $((p_rss[$k] - one_rss[$n])) |"
+        k=$n.$i
+        echo "| ${shape_label[$i]} | ${label[$n]} | ${per_byte[$k]} | $(ms "${wall_p[$k]}") |" \
+             "$(ms "${wall_dd[$k]}") | ${wall_ratio[$k]} | ${p_rss[$k]} | ${one_rss[$n]} |" \
+             "$((p_rss[$k] - one_rss[$n])) |"
     done
 done
 echo
@@ -257,13 +303,19 @@ done
 echo "| ldd of the default build shows no C++ runtime library |" \
      "$(ldd "$program" 2>&1 | awk '{ print $1 }' | paste -sd ' ' -) |" \
      "$(verdict test -z "$cpp_runtime") |"
-for i in "${inputs[@]}"; do
+echo
+echo "Long input, each shape and build: at most 2 instructions per byte, at most 1.2x the time"
+echo "of dd, and a peak RSS within 64 KiB of the one-line input."
+echo
+echo "| input | program | instructions per byte | | ratio to dd | | peak RSS above one line (KiB) | |"
+echo "|---|---|---:|---|---:|---|---:|---|"
+for i in "${shapes[@]}"; do
     for n in "${builds[@]}"; do
         k=$n.$i
-        echo "| $i, ${label[$n]}: time <= 1.5x dd | $(ratio "${p_t[$k]}" "${dd_t[$i]}")x |" \
-             "$(verdict le "${p_t[$k]}" "$(awk -v b="${dd_t[$i]}" 'BEGIN { print 1.5 * b }')") |"
-        echo "| $i, ${label[$n]}: peak RSS within 64 KiB of a one-line input |" \
-             "$((p_rss[$k] - one_rss[$n])) KiB | $(verdict le "${p_rss[$k]}" "$((one_rss[$n] + 64))") |"
+        more=$((p_rss[$k] - one_rss[$n]))
+        echo "| ${shape_label[$i]} | ${label[$n]} | ${per_byte[$k]} | $(verdict le "${per_byte[$k]}" 2) |" \
+             "${wall_ratio[$k]} | $(verdict le "${wall_ratio[$k]}" 1.2) |" \
+             "$more | $(verdict le "$more" 64) |"
     done
 done
 echo
@@ -280,16 +332,14 @@ if [ "$annotate" = 1 ]; then
         echo '```'
         echo
     done
-    say "callgrind on 1 MiB throughput inputs"
-    { head -c 1048576 /dev/zero | tr '\0' '\n'; cat "$tmp/dialogue.in"; } >"$tmp/blank-lines-1.in"
-    { printf '('; head -c 1048576 /dev/zero | tr '\0' '0'; printf '1,2)\n(3,4)\n(3,4)\n'; } >"$tmp/leading-zeros-1.in"
-    for i in "${inputs[@]}"; do
+    for i in "${shapes[@]}"; do
+        shape "$i" 1048576 >"$tmp/$i-1.in"
         instructions "$static_program" "$tmp/$i-1.in" "$tmp/callgrind.$i" >/dev/null
-        echo "### Where the instructions go: ${label[complexcalc-static]}, $i of 1 MiB (Ir per input byte)"
+        echo "### Where the instructions go: ${label[complexcalc-static]}, ${shape_label[$i]}, 1 MiB (Ir per input byte)"
         echo
         echo '```'
         callgrind_annotate "$tmp/callgrind.$i" 2>/dev/null |
-            awk 'f && NF && !/^-+$/ { ir = $1; gsub(",", "", ir); $1 = sprintf("%6.2f", ir / 1048576); if (k++ < 8) print }
+            awk 'f && NF && !/^-+$/ { ir = $1; gsub(",", "", ir); $1 = sprintf("%6.2f", ir / 1048576); if (k++ < 5) print }
                  /file:function/ { f = 1 }' | sed 's/ \[[^]]*\]$//'
         echo '```'
         echo

@@ -67,7 +67,8 @@ struct EitherOf {
     char a;
     char b;
     __m128i matches(__m128i v) const {
-        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)),
+                            _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
     }
     bool has(char c) const { return c == a || c == b; }
 };
@@ -127,14 +128,16 @@ inline std::size_t first_in(const char* p, std::size_t n, Class cls) {
     while (q != whole && !any_of_32(cls, q)) q += 32;
     for (; end - q >= 16; q += 16) {
         unsigned m = members(cls, q);
-        if (m != 0) return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(m));
+        if (m != 0)
+            return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(m));
     }
     if (q == end) return n;
     // The last few bytes, by one load that ends at the last byte and overlaps bytes
     // already passed; those are shifted out.
     auto left = static_cast<unsigned>(end - q);
     unsigned m = members(cls, end - 16) >> (16 - left);
-    return m != 0 ? static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(m)) : n;
+    return m != 0 ? static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(m))
+                  : n;
 }
 
 }  // namespace byte_class

@@ -3,7 +3,6 @@
 
 #include "streams/bytes.h"
 
-
 namespace calc {
 namespace {
 

@@ -28,8 +28,8 @@ void put_fill(OutputStream& s, long n) {
 }
 
 // Fill, prefix and body in the order the adjustment asks for; n fill characters.
-[[gnu::noinline]] void put_adjusted(OutputStream& s, const char* body, std::size_t body_length, const char* prefix,
-                  std::size_t prefix_length, long n) {
+[[gnu::noinline]] void put_adjusted(OutputStream& s, const char* body, std::size_t body_length,
+                                    const char* prefix, std::size_t prefix_length, long n) {
     bool left = has_format(s, left_format);
     bool internal = has_format(s, internal_format);
     if (!left && !internal) put_fill(s, n);
@@ -40,8 +40,9 @@ void put_fill(OutputStream& s, long n) {
 }
 
 // The steps of every field, written out in each caller.
-[[gnu::always_inline]] inline void put_field(OutputStream& s, const char* body, std::size_t body_length,
-                                             const char* prefix, std::size_t prefix_length) {
+[[gnu::always_inline]] inline void put_field(OutputStream& s, const char* body,
+                                             std::size_t body_length, const char* prefix,
+                                             std::size_t prefix_length) {
     // A fault pending from the computation of this field ends the run before any of it is
     // written.
     x87::wait();

@@ -39,7 +39,8 @@ struct OutputStream {
 };
 
 // Writes one field: prefix step (failed: nothing; tied: flush the tie), fill, prefix, body,
-// and the suffix step (flush_each_write_format set: flush). Characters refused by the buffer set bad.
+// and the suffix step (flush_each_write_format set: flush). Characters refused by the
+// buffer set bad.
 void write_field(OutputStream& s, const char* body, std::size_t body_length, const char* prefix,
                  std::size_t prefix_length);
 

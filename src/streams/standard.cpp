@@ -32,7 +32,8 @@ void standard_streams_setup() {
 
     // On a device the user sees each write as it ends; on a file, whole areas are written.
     const Device& out = posix_device(1);
-    if (out.is_character_device(out.context)) standard_output.format.flags |= flush_each_write_format;
+    if (out.is_character_device(out.context))
+        standard_output.format.flags |= flush_each_write_format;
 }
 
 void standard_streams_complete() {}

@@ -25,8 +25,8 @@ int drop_carriage_returns(const char* from, char* to) {
     __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
     __m128i text_end = _mm_set1_epi8(end_of_text);
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, text_end), _mm_cmpeq_epi8(high, text_end))) != 0)
-        return -1;
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(low, text_end), _mm_cmpeq_epi8(high, text_end));
+    if (_mm_movemask_epi8(ends) != 0) return -1;
     __m128i cr = _mm_set1_epi8(carriage_return);
     auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr))) |
                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, cr))) << 16;
@@ -42,7 +42,8 @@ int drop_carriage_returns(const char* from, char* to) {
     }
     if (returns == 0xAAAAAAAAu) {  // at the odd bytes: the even ones stay
         __m128i even = _mm_set1_epi16(0x00FF);
-        _mm_storeu_si128(out, _mm_packus_epi16(_mm_and_si128(low, even), _mm_and_si128(high, even)));
+        _mm_storeu_si128(out,
+                         _mm_packus_epi16(_mm_and_si128(low, even), _mm_and_si128(high, even)));
         return 16;
     }
     int count = 0;

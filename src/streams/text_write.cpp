@@ -1,11 +1,12 @@
 // The writing side of text mode: every line feed goes out as carriage return and line
 // feed. The bytes pass through a small translation area that is handed to the device
 // whenever it fills, so that a write of any length needs no more room than that.
+#include "streams/text_write.h"
+
 #include <bit>
 #include <cstddef>
 
 #include "streams/bytes.h"
-#include "streams/text_write.h"
 #include "x87/x87.h"
 
 namespace calc {

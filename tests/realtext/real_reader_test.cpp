@@ -302,7 +302,8 @@ TEST(RealReader, ZerosAcrossAreasAndRequests) {
             read_real(console.in, target);
             EXPECT_EQ(target, c.value) << c.what;
             EXPECT_EQ(read_state(console.in.state), c.state) << c.what;
-            EXPECT_EQ(console.unread(), c.rest) << c.what << (with_block ? "" : ", without a block");
+            EXPECT_EQ(console.unread(), c.rest)
+                << c.what << (with_block ? "" : ", without a block");
         }
     }
 }

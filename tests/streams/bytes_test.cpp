@@ -1,9 +1,9 @@
+#include "streams/bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
-
-#include "streams/bytes.h"
 
 namespace calc {
 namespace {
@@ -29,7 +29,8 @@ const SearchCase search_cases[] = {
     {"find_either_byte, second of the pair", 'a', '\032',
      [](const char* p, std::size_t n) { return find_either_byte(p, n, '\r', '\032'); }},
     // Zeros end at a one.
-    {"span_of_byte", '0', '1', [](const char* p, std::size_t n) { return span_of_byte(p, n, '0'); }},
+    {"span_of_byte", '0', '1',
+     [](const char* p, std::size_t n) { return span_of_byte(p, n, '0'); }},
     // White space ends at the first other byte.
     {"white_space_span", ' ', 'x', white_space_span},
 };
@@ -65,20 +66,20 @@ struct WhiteSpaceCase {
 };
 
 const WhiteSpaceCase white_space_cases[] = {
-    {8, false},     // below tab
-    {9, true},      // tab
-    {10, true},     // line feed
-    {11, true},     // vertical tab
-    {12, true},     // form feed
-    {13, true},     // carriage return
-    {14, false},    // above carriage return
-    {31, false},    // below blank
-    {32, true},     // blank
-    {33, false},    // above blank
-    {0, false},     // NUL
-    {137, false},   // 9 + 128: the high bit does not fold into the range
-    {160, false},   // 32 + 128
-    {255, false},   // 9 - 10, wrapped round
+    {8, false},    // below tab
+    {9, true},     // tab
+    {10, true},    // line feed
+    {11, true},    // vertical tab
+    {12, true},    // form feed
+    {13, true},    // carriage return
+    {14, false},   // above carriage return
+    {31, false},   // below blank
+    {32, true},    // blank
+    {33, false},   // above blank
+    {0, false},    // NUL
+    {137, false},  // 9 + 128: the high bit does not fold into the range
+    {160, false},  // 32 + 128
+    {255, false},  // 9 - 10, wrapped round
 };
 
 // Each byte value on both paths: among 40 blanks (the 32-byte step) and among 3 (the
@@ -88,7 +89,8 @@ TEST(Bytes, WhiteSpaceIsBlankAndTabToCarriageReturn) {
         for (std::size_t n : {40u, 3u}) {
             std::string bytes(n, ' ');
             bytes[1] = static_cast<char>(c.byte);
-            EXPECT_EQ(white_space_span(bytes.data(), n), c.white ? n : 1) << int{c.byte} << " in " << n;
+            EXPECT_EQ(white_space_span(bytes.data(), n), c.white ? n : 1)
+                << int{c.byte} << " in " << n;
         }
     }
 }

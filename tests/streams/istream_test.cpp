@@ -80,7 +80,8 @@ const SkipCase skip_cases[] = {
     // One short of it: the area still holds the character.
     {"blanks to one before the end", {std::string(511, ' ') + "7", "8\n"}, '7', 1, "8\n"},
     // White space over three areas, of every kind of white space.
-    {"white space over three areas", {std::string(512, '\n'), std::string(512, '\t'), "\v\f\r 7"}, '7', 3, ""},
+    {"white space over three areas",
+     {std::string(512, '\n'), std::string(512, '\t'), "\v\f\r 7"}, '7', 3, ""},
     // Requests shorter than a chunk, and one that ends with the first character.
     {"short requests", {" ", "\t\n", "  x"}, 'x', 3, ""},
     // The first character after the white space is the only one of its chunk that is not white
@@ -100,7 +101,8 @@ TEST(InputStream, WhiteSpaceAcrossAreas) {
                 EXPECT_EQ(console.memory.read_calls, c.read_calls) << c.what;
             }
             EXPECT_TRUE(good(console.in.state)) << c.what;
-            EXPECT_EQ(console.unread(), c.unread) << c.what << (with_block ? "" : ", without a block");
+            EXPECT_EQ(console.unread(), c.unread)
+                << c.what << (with_block ? "" : ", without a block");
         }
     }
 }
