@@ -2,7 +2,7 @@
 //
 // Four operations, nothing more: read up to n bytes, write n bytes, move the position by a
 // signed count, and ask whether the handle is a character device. The program's devices
-// are handles 0, 1 and 2 (posix_device); tests and fuzz targets drive the same streams
+// are handles 0, 1 and 2 (posix_device.h); tests and fuzz targets drive the same streams
 // from memory (memory_device.h).
 #pragma once
 
@@ -21,8 +21,5 @@ struct Device {
     // True when the handle is a device (console, null device, ...) rather than a disk file.
     bool (*is_character_device)(void* context);
 };
-
-// The devices of the operating-system handles 0, 1 and 2 (read, write, lseek, fstat).
-const Device& posix_device(int handle);
 
 }  // namespace calc

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "streams/device.h"
+#include "streams/posix_device.h"
 
 namespace calc {
 namespace {

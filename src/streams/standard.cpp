@@ -2,6 +2,7 @@
 // at run time is the two 516-byte blocks of the stream buffers.
 #include "streams/standard.h"
 
+#include "streams/posix_device.h"
 
 namespace calc {
 namespace {

@@ -9,6 +9,7 @@
 #include "realtext/decimal_form.h"
 #include "realtext/real_writer.h"
 #include "streams/ostream.h"
+#include "streams/posix_device.h"
 #include "support/memory_streams.h"
 #include "x87/x87.h"
 

@@ -16,6 +16,7 @@
 #include "fpu/fpu.h"
 #include "program/signal.h"
 #include "runtime/exit.h"
+#include "streams/posix_device.h"
 #include "streams/standard.h"
 #include "support/fault_texts.h"
 #include "x87/float_bits.h"
