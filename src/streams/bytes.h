@@ -147,19 +147,14 @@ inline std::size_t first_in(const char* p, std::size_t n, Class cls) {
 inline unsigned copy_16_marking(char* into, const char* from, char byte) {
     __m128i v = byte_class::load16(from);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(into), v);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(byte))));
+    return static_cast<unsigned>(_mm_movemask_epi8(byte_class::Equal{byte}.matches(v)));
 }
 
 // The same for 8 bytes.
 inline unsigned copy_8_marking(char* into, const char* from, char byte) {
     __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(into), v);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(byte)))) & 0xFFu;
-}
-
-// The index of the first `byte` among the n bytes at p, or n.
-inline std::size_t find_byte(const char* p, std::size_t n, char byte) {
-    return byte_class::first_in(p, n, byte_class::Equal{byte});
+    return static_cast<unsigned>(_mm_movemask_epi8(byte_class::Equal{byte}.matches(v))) & 0xFFu;
 }
 
 // The index of the first byte equal to a or b, or n.

@@ -20,8 +20,6 @@ struct SearchCase {
 };
 
 const SearchCase search_cases[] = {
-    // A line feed among other bytes.
-    {"find_byte", 'a', '\n', [](const char* p, std::size_t n) { return find_byte(p, n, '\n'); }},
     // Either byte of the pair stops the text-mode scan: a carriage return ...
     {"find_either_byte, first of the pair", 'a', '\r',
      [](const char* p, std::size_t n) { return find_either_byte(p, n, '\r', '\032'); }},
