@@ -88,6 +88,16 @@ std::string repeated(const char* piece, int times) {
     return text;
 }
 
+// A carriage return in front of each byte of the text.
+std::string returns_between(const std::string& text) {
+    std::string paired;
+    for (char c : text) {
+        paired += '\r';
+        paired += c;
+    }
+    return paired;
+}
+
 // A request of 70 bytes is scanned in two chunks of 32 and six bytes one by one: a
 // carriage return or byte 26 at each position of it, in a chunk or after them.
 TEST(TextRead, CarriageReturnOrByte26AtEveryPosition) {
@@ -111,6 +121,27 @@ TEST(TextRead, CarriageReturnOrByte26AtEveryPosition) {
     }
 }
 
+// The same behind a carriage return in the first byte: the scan stops there, and the chunks
+// that follow meet the second carriage return, or byte 26, at each position of their own.
+TEST(TextRead, SecondCarriageReturnOrByte26AtEveryPosition) {
+    constexpr std::size_t length = 70;
+    for (std::size_t at = 1; at < length; ++at) {
+        std::string line = "\r" + std::string(length - 1, 'a');
+        line[at] = '\r';
+        Handle cr({line, "z"});
+        long last = 99;
+        const std::string others(length - 2, 'a');
+        Lines expected = at + 1 < length ? Lines{others, "z"} : Lines{others + "z"};
+        EXPECT_EQ(cr.deliveries(512, last), expected) << "carriage return at " << at;
+
+        line[at] = '\032';
+        Handle end({line, "z"});
+        Lines before = at > 1 ? Lines{std::string(at - 1, 'a')} : Lines{};
+        EXPECT_EQ(end.deliveries(512, last), before) << "byte 26 at " << at;
+        EXPECT_EQ(end.memory.seek_total, -static_cast<long>(length - at)) << "byte 26 at " << at;
+    }
+}
+
 struct ChunkCase {
     const char* what;
     Lines requests;
@@ -123,6 +154,15 @@ const ChunkCase chunk_cases[] = {
     {"pairs", {repeated("\r\n", 40)}, {std::string(40, '\n')}, 0},
     // The same one byte later: the carriage returns stand at the odd bytes of each chunk.
     {"pairs after one byte", {"x" + repeated("\r\n", 40)}, {"x" + std::string(40, '\n')}, 0},
+    // A carriage return before every byte of a text: the chunks' other bytes, all
+    // different, keep their order ...
+    {"returns before each byte", {returns_between("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ")},
+     {"abcdefghijklmnopqrstuvwxyzABCDEFGHIJ"}, 0},
+    // ... also one more carriage return in front, after which the second chunk has its
+    // carriage returns at the odd bytes.
+    {"returns at the odd bytes of a chunk",
+     {"\r" + returns_between("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ")},
+     {"abcdefghijklmnopqrstuvwxyzABCDEFGHIJ"}, 0},
     // Two carriage returns to a line feed: no fixed pattern, byte by byte within the chunk.
     {"two returns to a line feed", {repeated("\r\r\n", 30)}, {std::string(30, '\n')}, 0},
     // Lines of text with console line ends.
