@@ -2,9 +2,12 @@
 // with SSE2 integer compares. The text-mode scans and the long spans of the reader (white
 // space, zeros) pass over whole chunks this way and stop only at the byte where
 // something happens. Integer instructions only: no floating-point one is involved.
+// Processors without SSE2 get the same answers from a byte loop over each sixteen.
 #pragma once
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <bit>
 #include <cstddef>
@@ -49,16 +52,22 @@ inline void copy_bytes(char* into, const char* from, std::size_t n) {
 
 namespace byte_class {
 
+#if defined(__SSE2__)
 inline __m128i load16(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// A class of bytes. `matches(v)` sets the bytes of v that are in the class to 0xFF, or,
-// for a class that is `inverted`, the bytes that are not; `has(c)` tells of one byte.
+#endif
+
+// A class of bytes. `matches(v)` (where there is SSE2) sets the bytes of v that are in the
+// class to 0xFF, or, for a class that is `inverted`, the bytes that are not; `has(c)` tells
+// of one byte.
 struct Equal {
     static constexpr bool inverted = false;
     char byte;
+#if defined(__SSE2__)
     __m128i matches(__m128i v) const { return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte)); }
+#endif
     bool has(char c) const { return c == byte; }
 };
 
@@ -66,10 +75,12 @@ struct EitherOf {
     static constexpr bool inverted = false;
     char a;
     char b;
+#if defined(__SSE2__)
     __m128i matches(__m128i v) const {
         return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)),
                             _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
     }
+#endif
     bool has(char c) const { return c == a || c == b; }
 };
 
@@ -77,25 +88,30 @@ struct EitherOf {
 struct Other {
     static constexpr bool inverted = true;
     char byte;
+#if defined(__SSE2__)
     __m128i matches(__m128i v) const { return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte)); }
+#endif
     bool has(char c) const { return c != byte; }
 };
 
 // Everything but white space: blank, and tab up to carriage return (9 to 13).
 struct NotWhiteSpace {
     static constexpr bool inverted = true;
+#if defined(__SSE2__)
     __m128i matches(__m128i v) const {
         // 9..13 is the unsigned range 0..4 once 9 is subtracted.
         __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(9));
         __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted);
         return _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
     }
+#endif
     bool has(char c) const {
         auto u = static_cast<unsigned char>(c);
         return u != ' ' && (u < 9 || u > 13);
     }
 };
 
+#if defined(__SSE2__)
 // Bit i set when byte i of the sixteen at p is in the class.
 template <typename Class>
 inline unsigned members(Class cls, const char* p) {
@@ -113,6 +129,20 @@ inline bool any_of_32(Class cls, const char* p) {
     else
         return _mm_movemask_epi8(_mm_or_si128(low, high)) != 0;
 }
+#else
+// Bit i set when byte i of the n (at most 16) bytes at p is in the class.
+template <typename Class>
+inline unsigned members(Class cls, const char* p, unsigned n = 16) {
+    unsigned m = 0;
+    for (unsigned i = 0; i < n; ++i) m |= cls.has(p[i]) ? 1u << i : 0u;
+    return m;
+}
+
+template <typename Class>
+inline bool any_of_32(Class cls, const char* p) {
+    return (members(cls, p) | members(cls, p + 16)) != 0;
+}
+#endif
 
 // The index of the first of the n bytes at p that belongs to the class, or n.
 template <typename Class>
@@ -145,16 +175,26 @@ inline std::size_t first_in(const char* p, std::size_t n, Class cls) {
 // Copies the 16 bytes at `from` to `into` (one load, one store) and answers which of them
 // equal `byte`: bit i for byte i.
 inline unsigned copy_16_marking(char* into, const char* from, char byte) {
+#if defined(__SSE2__)
     __m128i v = byte_class::load16(from);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(into), v);
     return static_cast<unsigned>(_mm_movemask_epi8(byte_class::Equal{byte}.matches(v)));
+#else
+    std::memcpy(into, from, 16);
+    return byte_class::members(byte_class::Equal{byte}, from);
+#endif
 }
 
 // The same for 8 bytes.
 inline unsigned copy_8_marking(char* into, const char* from, char byte) {
+#if defined(__SSE2__)
     __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(into), v);
     return static_cast<unsigned>(_mm_movemask_epi8(byte_class::Equal{byte}.matches(v))) & 0xFFu;
+#else
+    std::memcpy(into, from, 8);
+    return byte_class::members(byte_class::Equal{byte}, from, 8);
+#endif
 }
 
 // The index of the first byte equal to a or b, or n.

@@ -2,7 +2,9 @@
 // the input for the rest of the run.
 #include "streams/text_read.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "streams/bytes.h"
 
@@ -22,6 +24,7 @@ long device_read(TextInput& input, char* into, std::size_t n) {
 // Blank lines with console line ends, carriage return and line feed in turn, keep every
 // other byte and are packed in a few instructions; any other mix goes byte by byte.
 int drop_carriage_returns(const char* from, char* to) {
+#if defined(__SSE2__)
     __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
     __m128i text_end = _mm_set1_epi8(end_of_text);
@@ -46,6 +49,10 @@ int drop_carriage_returns(const char* from, char* to) {
                          _mm_packus_epi16(_mm_and_si128(low, even), _mm_and_si128(high, even)));
         return 16;
     }
+#else
+    // Without SSE2 the same answers come from the byte loop alone.
+    if (find_either_byte(from, 32, end_of_text, end_of_text) != 32) return -1;
+#endif
     int count = 0;
     for (int i = 0; i < 32; ++i) {
         to[count] = from[i];
