@@ -1,0 +1,115 @@
+// Rounding an exact result into the extended format, as every arithmetic operation ends.
+#include "x87/soft/soft_float.h"
+
+namespace calc::soft {
+
+bool rounds_up(bool negative, bool odd, bool half, bool rest) {
+    switch (rounding_control()) {
+        case Rounding::nearest:
+            return half && (rest || odd);
+        case Rounding::down:
+            return negative && (half || rest);
+        case Rounding::up:
+            return !negative && (half || rest);
+        case Rounding::chop:
+            return false;
+    }
+    return false;
+}
+
+Rounded round_to_bits(const Unpacked& value, int bits, std::int32_t emin) {
+    std::int32_t e = value.e;
+    std::int32_t drop = 128 - bits;
+    bool tiny = e < emin;
+    if (tiny) {
+        std::int64_t extra = std::int64_t{emin} - e;
+        drop = static_cast<std::int32_t>(extra > 200 ? 200 + drop : extra + drop);
+        e = emin;
+    }
+    std::uint64_t kept;
+    bool half;
+    bool rest;
+    if (drop >= 129) {
+        kept = 0;
+        half = false;
+        rest = value.m != 0;
+    } else if (drop == 128) {
+        kept = 0;
+        half = (value.m >> 127) != 0;
+        rest = (value.m << 1) != 0;
+    } else {
+        kept = static_cast<std::uint64_t>(value.m >> drop);
+        half = ((value.m >> (drop - 1)) & 1) != 0;
+        rest = drop > 1 && (value.m << (129 - drop)) != 0;
+    }
+    bool inexact = half || rest;
+    if (rounds_up(value.negative, (kept & 1) != 0, half, rest)) {
+        ++kept;
+        if (bits < 64 ? kept == std::uint64_t{1} << bits : kept == 0) {
+            kept = std::uint64_t{1} << (bits - 1);
+            ++e;
+        }
+    }
+    return Rounded{kept, e, inexact, tiny};
+}
+
+bool overflow_gives_infinity(bool negative) {
+    switch (rounding_control()) {
+        case Rounding::nearest:
+            return true;
+        case Rounding::down:
+            return negative;
+        case Rounding::up:
+            return !negative;
+        case Rounding::chop:
+            return false;
+    }
+    return true;
+}
+
+Extended round_to_extended(const Unpacked& value) {
+    Rounded r = round_to_bits(value, 64, -16382);
+    unsigned flags = r.inexact ? precision : 0;
+    if (r.tiny && (r.inexact || underflow_unmasked())) flags |= underflow;
+    auto sign = static_cast<std::uint16_t>(value.negative ? 0x8000 : 0);
+    Extended result;
+    if (r.e > 16383) {
+        flags |= overflow | precision;
+        result = overflow_gives_infinity(value.negative)
+                     ? infinity(value.negative)
+                     : Extended::from_parts(static_cast<std::uint16_t>(sign | 0x7FFE),
+                                            ~std::uint64_t{0});
+    } else {
+        bool normal = (r.kept >> 63) != 0;
+        auto field = static_cast<std::uint16_t>(normal ? r.e + 16383 : 0);
+        result = Extended::from_parts(static_cast<std::uint16_t>(sign | field), r.kept);
+    }
+    if (flags != 0) raise(flags);
+    return result;
+}
+
+Extended quiet(Extended nan) {
+    if (kind_of(nan) == Kind::signalling_nan) raise(invalid);
+    nan.significand |= std::uint64_t{1} << 62;
+    return nan;
+}
+
+Extended propagate(Extended a, Extended b) {
+    Kind ka = kind_of(a);
+    Kind kb = kind_of(b);
+    if (ka == Kind::signalling_nan || kb == Kind::signalling_nan) raise(invalid);
+    constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
+    a.significand |= quiet_bit;
+    b.significand |= quiet_bit;
+    if (!is_nan(kb)) return a;
+    if (!is_nan(ka)) return b;
+    if (a.significand != b.significand) return a.significand > b.significand ? a : b;
+    return sign_of(a) ? b : a;
+}
+
+Extended invalid_operation() {
+    raise(invalid);
+    return default_nan;
+}
+
+}  // namespace calc::soft

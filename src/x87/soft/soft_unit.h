@@ -1,0 +1,196 @@
+// The software twin of the x87 unit, for processors without one: the same extended format,
+// the same operations, the same exception flags, control word and trap mask.
+//
+// Where the hardware raises an unmasked exception and delivers it at the next waiting
+// instruction, the twin checks its flags at the end of every operation and hands the first
+// unmasked exception at once to the trap handler registered with it. The program's waits
+// stand before every side effect, so the first fault is the same, at the same point.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
+namespace calc {
+
+class Extended;
+
+namespace soft {
+Extended load_special(std::uint64_t double_bits);
+Extended add(Extended a, Extended b);
+Extended subtract(Extended a, Extended b);
+Extended multiply(Extended a, Extended b);
+Extended divide(Extended a, Extended b);
+Extended load_integer(std::int32_t n);
+enum class Relation { less, equal, greater, unordered };
+Relation compare_quiet(Extended a, Extended b);
+}  // namespace soft
+
+// The 80-bit format in the x87's own memory layout: the 64-bit significand with its explicit
+// integer bit, then the sign and the 15-bit biased exponent.
+class Extended {
+  public:
+    std::uint64_t significand = 0;
+    std::uint16_t sign_exponent = 0;
+
+    constexpr Extended() = default;
+
+    // A double widened, as the unit's load does: exact, with the denormal exception for a
+    // subnormal and the invalid operation for a signalling NaN. Constants of the code are
+    // widened at compile time.
+    constexpr Extended(double d) : Extended(widen(std::bit_cast<std::uint64_t>(d))) {}
+
+    // An integer loaded: always exact.
+    constexpr explicit Extended(std::int32_t n) : Extended(from_integer(n)) {}
+
+    static constexpr Extended from_parts(std::uint16_t sign_exponent, std::uint64_t significand) {
+        Extended x;
+        x.sign_exponent = sign_exponent;
+        x.significand = significand;
+        return x;
+    }
+
+    // The conversion C++ code spells as a cast: the store's rounding, flags and traps.
+    explicit operator double() const;
+
+    Extended& operator+=(Extended b) { return *this = soft::add(*this, b); }
+    Extended& operator-=(Extended b) { return *this = soft::subtract(*this, b); }
+    Extended& operator*=(Extended b) { return *this = soft::multiply(*this, b); }
+    Extended& operator/=(Extended b) { return *this = soft::divide(*this, b); }
+
+  private:
+    static constexpr Extended widen(std::uint64_t bits) {
+        auto sign = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
+        unsigned field = static_cast<unsigned>(bits >> 52) & 0x7FF;
+        std::uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
+        if (field != 0 && field != 0x7FF) {
+            return from_parts(static_cast<std::uint16_t>(sign | (field - 1023 + 16383)),
+                              std::uint64_t{1} << 63 | fraction << 11);
+        }
+        if (field == 0 && fraction == 0) return from_parts(sign, 0);
+        if (field == 0x7FF && (fraction == 0 || (fraction >> 51) != 0)) {
+            // An infinity or a quiet NaN: no exception.
+            return from_parts(static_cast<std::uint16_t>(sign | 0x7FFF),
+                              std::uint64_t{1} << 63 | fraction << 11);
+        }
+        if (std::is_constant_evaluated()) return exact_special(bits);
+        return soft::load_special(bits);
+    }
+
+    // A subnormal or signalling NaN constant, taken as the load would leave it.
+    static constexpr Extended exact_special(std::uint64_t bits) {
+        auto sign = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
+        std::uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
+        if (((bits >> 52) & 0x7FF) == 0x7FF) {
+            return from_parts(static_cast<std::uint16_t>(sign | 0x7FFF),
+                              std::uint64_t{3} << 62 | fraction << 11);
+        }
+        int shift = std::countl_zero(fraction);
+        return from_parts(static_cast<std::uint16_t>(sign | (16383 - 1022 - (shift - 11))),
+                          fraction << shift);
+    }
+
+    static constexpr Extended from_integer(std::int32_t n) {
+        if (n == 0) return Extended{};
+        std::uint16_t sign = n < 0 ? 0x8000 : 0;
+        std::uint64_t magnitude =
+            n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+        int shift = std::countl_zero(magnitude);
+        return from_parts(static_cast<std::uint16_t>(sign | (16383 + 63 - shift)),
+                          magnitude << shift);
+    }
+};
+
+inline Extended operator+(Extended a, Extended b) {
+    return soft::add(a, b);
+}
+inline Extended operator-(Extended a, Extended b) {
+    return soft::subtract(a, b);
+}
+inline Extended operator*(Extended a, Extended b) {
+    return soft::multiply(a, b);
+}
+inline Extended operator/(Extended a, Extended b) {
+    return soft::divide(a, b);
+}
+
+// fchs: the sign bit changed, nothing raised, for every operand.
+constexpr Extended operator-(Extended a) {
+    return Extended::from_parts(static_cast<std::uint16_t>(a.sign_exponent ^ 0x8000),
+                                a.significand);
+}
+
+// The quiet comparisons of C++ code (fucomi): only a signalling NaN raises invalid.
+inline bool operator<(Extended a, Extended b) {
+    return soft::compare_quiet(a, b) == soft::Relation::less;
+}
+inline bool operator>(Extended a, Extended b) {
+    return soft::compare_quiet(a, b) == soft::Relation::greater;
+}
+inline bool operator<=(Extended a, Extended b) {
+    soft::Relation r = soft::compare_quiet(a, b);
+    return r == soft::Relation::less || r == soft::Relation::equal;
+}
+inline bool operator>=(Extended a, Extended b) {
+    soft::Relation r = soft::compare_quiet(a, b);
+    return r == soft::Relation::greater || r == soft::Relation::equal;
+}
+inline bool operator==(Extended a, Extended b) {
+    return soft::compare_quiet(a, b) == soft::Relation::equal;
+}
+inline bool operator!=(Extended a, Extended b) {
+    return !(a == b);
+}
+
+namespace unit {
+
+enum class Order { less, equal, greater, unordered };
+
+// The handler receives the status word (exception flags, error summary) and the control
+// word at the trap; it is expected not to return. Without one the process gets a SIGFPE.
+using TrapHandler = void (*)(std::uint16_t status, std::uint16_t control);
+void set_trap_handler(TrapHandler handler);
+
+// The software unit never raises SIGFPE itself, so no signal carries its words.
+inline bool interrupted_words(const void*, std::uint16_t&, std::uint16_t&) {
+    return false;
+}
+
+// A processor without an x87 still has this unit.
+inline bool processor_has_fpu() {
+    return true;
+}
+
+std::uint16_t control_word();
+void load_control_word(std::uint16_t cw);
+std::uint16_t status_word();
+void init();
+void clear_exceptions();
+// Every operation has delivered its trap already.
+inline void wait() {}
+
+double round_to_double(Extended x);
+Extended load_double(double d);
+Order compare_signalling(Extended a, Extended b);
+inline bool equal_signalling(Extended a, Extended b) {
+    return compare_signalling(a, b) == Order::equal;
+}
+
+Extended truncate(Extended x);
+std::int32_t truncate_to_int(Extended x);
+
+Extended square_root(Extended x);
+Extended sine(Extended x);
+Extended cosine(Extended x);
+Extended partial_arctangent(Extended y, Extended x);
+Extended y_log2_x(Extended y, Extended x);
+Extended y_log2_1p_x(Extended y, Extended x);
+Extended exp2_minus_1(Extended x);
+Extended scale(Extended x, Extended n);
+
+Extended pi();
+Extended ln_2();
+Extended log2_e();
+
+}  // namespace unit
+}  // namespace calc
