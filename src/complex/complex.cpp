@@ -43,11 +43,11 @@ Complex operator-(const Complex& a, const Complex& b) {
 // The imaginary part first: its exceptions come before those of the real part.
 Complex operator*(const Complex& a, const Complex& b) {
     Complex r;
-    long double t1 = widen(a.im) * widen(b.re);
-    long double t2 = widen(a.re) * widen(b.im);
+    Extended t1 = widen(a.im) * widen(b.re);
+    Extended t2 = widen(a.re) * widen(b.im);
     r.im = to_double(t1 + t2);
-    long double t3 = widen(a.re) * widen(b.re);
-    long double t4 = widen(a.im) * widen(b.im);
+    Extended t3 = widen(a.re) * widen(b.re);
+    Extended t4 = widen(a.im) * widen(b.im);
     r.re = to_double(t3 - t4);
     return r;
 }
@@ -86,24 +86,24 @@ Complex operator/(double d, const Complex& z) {
 // Signalling comparisons: a NaN in a compared part is an invalid operation. The imaginary
 // parts are compared only when the real parts are equal.
 bool operator==(const Complex& a, const Complex& b) {
-    if (!x87::equal_signalling(widen(a.re), widen(b.re))) return false;
-    return x87::equal_signalling(widen(a.im), widen(b.im));
+    if (!unit::equal_signalling(widen(a.re), widen(b.re))) return false;
+    return unit::equal_signalling(widen(a.im), widen(b.im));
 }
 
 Complex conj(const Complex& z) {
     return Complex{z.re, negate_bits(z.im)};
 }
 
-long double norm(const Complex& z) {
-    long double re = widen(z.re);
-    long double im = widen(z.im);
+Extended norm(const Complex& z) {
+    Extended re = widen(z.re);
+    Extended im = widen(z.im);
     return re * re + im * im;
 }
 
 // The extended exponent range holds the sum of squares of any doubles, so no scaling and no
 // real square root with its error reports are needed.
-long double abs(const Complex& z) {
-    return x87::square_root(norm(z));
+Extended abs(const Complex& z) {
+    return unit::square_root(norm(z));
 }
 
 }  // namespace calc

@@ -2,7 +2,7 @@
 // rounded to double exactly once, at the point each operation names.
 #pragma once
 
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 
@@ -17,11 +17,11 @@ void prepare_complex_zero();
 
 // The single rounding point of every part: store to double and wait, so an overflow
 // traps right here.
-inline double to_double(long double x) { return x87::round_to_double(x); }
+inline double to_double(Extended x) { return unit::round_to_double(x); }
 
 // The widening of every part: a load that waits, so it is ordered with the stores and a
 // part's arithmetic never moves ahead of the previous part's rounding.
-inline long double widen(double d) { return x87::load_double(d); }
+inline Extended widen(double d) { return unit::load_double(d); }
 
 Complex operator+(const Complex& a, const Complex& b);
 Complex operator-(const Complex& a, const Complex& b);
@@ -33,9 +33,9 @@ Complex operator*(double d, const Complex& z);
 bool operator==(const Complex& a, const Complex& b);  // signalling comparisons
 
 Complex conj(const Complex& z);
-long double norm(const Complex& z);
-long double abs(const Complex& z);
-long double arg(const Complex& z);
+Extended norm(const Complex& z);
+Extended abs(const Complex& z);
+Extended arg(const Complex& z);
 Complex polar(double r, double t);
 Complex exp(const Complex& z);
 Complex log(const Complex& z);

@@ -14,8 +14,8 @@ constexpr float two = 2.0f;
 
 // A zero of either sign in both parts has the angle +0 without asking atan2, which would
 // call (0, 0) a domain error.
-long double arg(const Complex& z) {
-    if (z == complex_zero) return 0.0L;
+Extended arg(const Complex& z) {
+    if (z == complex_zero) return 0.0;
     return real::atan2(z.im, z.re);
 }
 
@@ -41,7 +41,7 @@ Complex log(const Complex& z) {
 // A zero base with an exponent whose real part is strictly positive is zero; every other base,
 // a zero one included, goes through the logarithm (log(0) reports and goes on with its value).
 Complex pow(const Complex& a, const Complex& b) {
-    if (a == complex_zero && x87::compare_signalling(0.0L, widen(b.re)) == x87::Order::less)
+    if (a == complex_zero && unit::compare_signalling(0.0, widen(b.re)) == unit::Order::less)
         return complex_zero;
     Complex l = log(a);
     Complex p = b * l;
@@ -49,7 +49,7 @@ Complex pow(const Complex& a, const Complex& b) {
 }
 
 Complex sqrt(const Complex& z) {
-    double t = to_double(arg(z) / static_cast<long double>(two));
+    double t = to_double(arg(z) / static_cast<Extended>(two));
     double m = to_double(abs(z));
     double r = to_double(real::sqrt(m));
     return polar(r, t);

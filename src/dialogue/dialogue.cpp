@@ -15,16 +15,16 @@ constexpr Complex unread{1.0, 0.0};
 // The value has been computed in full by the caller, so its reports and traps come before the
 // label. The wait delivers any exception still pending before anything is written.
 void write_line(const char* label, const Complex& value) {
-    x87::wait();
+    unit::wait();
     write_text(standard_output, label);
     write_complex(standard_output, value);
     write_text(standard_output, "\n");
 }
 
 void write_line(const char* label, double value) {
-    x87::wait();
+    unit::wait();
     write_text(standard_output, label);
-    write_real(standard_output, x87::load_double(value));
+    write_real(standard_output, unit::load_double(value));
     write_text(standard_output, "\n");
 }
 

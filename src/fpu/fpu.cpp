@@ -8,7 +8,7 @@
 #include "streams/formatted_print.h"
 #include "streams/standard.h"
 #include "x87/fp_constants.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -28,19 +28,26 @@ const char* const fault_words[] = {
     "Stack fault",
 };
 
+// Where a unit without SIGFPE (the software one) delivers its traps: the same decoding and
+// report as for a trap that arrives by signal.
+void take_unit_trap(std::uint16_t status_word, std::uint16_t control_word) {
+    if (armed != 0) fpu_handle_trap(status_word, control_word);
+}
+
 }  // namespace
 
 // Every processor of this platform has a unit of the third generation or later, so there
 // is nothing to detect: the denormal exception is masked and never reaches the handler.
 void fpu_setup() {
     armed = 1;
-    x87::init();
-    x87::load_control_word(x87::run_control_word);
+    unit::set_trap_handler(take_unit_trap);
+    unit::init();
+    unit::load_control_word(x87::run_control_word);
 }
 
 void fpu_shutdown() {
     if (armed == 0) return;
-    x87::init();
+    unit::init();
     armed = 0;
 }
 
@@ -60,7 +67,7 @@ void fpu_handle_trap(std::uint16_t status_word, std::uint16_t control_word) {
     if ((status_word & x87::error_summary) == 0) return;
     int index = fpu_fault_index(status_word, control_word);
     if (index == 0) return;
-    x87::clear_exceptions();
+    unit::clear_exceptions();
     report_fp_fault(index);
 }
 

@@ -1,12 +1,12 @@
 #include "program/signal.h"
 
 #include <signal.h>
-#include <ucontext.h>
 
 #include <cstdint>
 
 #include "fpu/fpu.h"
 #include "runtime/exit.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -26,9 +26,10 @@ bool is_processor_fault(const siginfo_t* info) {
 // the unit's, the run ends there; otherwise this returns.
 void offer_to_unit(void* context) {
     if (!fpu_handler_armed() || context == nullptr) return;
-    const auto* uc = static_cast<const ucontext_t*>(context);
-    if (uc->uc_mcontext.fpregs == nullptr) return;
-    fpu_handle_trap(uc->uc_mcontext.fpregs->swd, uc->uc_mcontext.fpregs->cwd);
+    std::uint16_t status = 0;
+    std::uint16_t control = 0;
+    if (!unit::interrupted_words(context, status, control)) return;
+    fpu_handle_trap(status, control);
 }
 
 // The default action: without our entry in place the signal ends the process, so put the

@@ -4,7 +4,7 @@
 #include "runtime/error_number.h"
 #include "streams/formatted_print.h"
 #include "streams/standard.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -39,7 +39,7 @@ double report_math_error(std::int16_t kind, const char* function_name, const dou
     MathError error{kind, function_name, arg1 ? *arg1 : 0.0, arg2 ? *arg2 : 0.0, result};
     if (math_error_hook(error) == 0) {
         // A trap still pending from the computation must end the run before the line.
-        x87::wait();
+        unit::wait();
         const char* const texts[] = {function_name, kind_name(kind)};
         formatted_print(standard_error, "%s: %s error\n", texts, 2);
         bool range = kind == overflow_error || kind == underflow_error;
@@ -48,13 +48,13 @@ double report_math_error(std::int16_t kind, const char* function_name, const dou
     return error.result;
 }
 
-long double math_error_branch(std::int16_t kind, const char* function_name, double x,
+Extended math_error_branch(std::int16_t kind, const char* function_name, double x,
                               double result) {
     // The value is not needed: the load is there so that a NaN code traps before anything
     // is recorded or reported.
-    (void)x87::load_double(result);
+    (void)unit::load_double(result);
     double answer = report_math_error(kind, function_name, &x, nullptr, result);
-    return (long double)answer;
+    return (Extended)answer;
 }
 
 }  // namespace calc

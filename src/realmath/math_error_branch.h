@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "x87/extended.h"
+
 namespace calc {
 
 // Loads `result` into the extended format first (a signalling NaN code traps there, so the
 // run ends before any record or report), then hands the error to report_math_error with x
 // as the only argument, and answers what it answers, widened.
-long double math_error_branch(std::int16_t kind, const char* function_name, double x,
+Extended math_error_branch(std::int16_t kind, const char* function_name, double x,
                               double result);
 
 // The error results.

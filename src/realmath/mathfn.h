@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "x87/extended.h"
+
 namespace calc {
 
 enum MathErrorKind : std::int16_t {
@@ -34,12 +36,12 @@ double report_math_error(std::int16_t kind, const char* function_name, const dou
 
 namespace real {
 
-long double sqrt(double x);
-long double log(double x);
-long double exp(double x);
-long double sin(double x);
-long double cos(double x);
-long double atan2(double y, double x);
+Extended sqrt(double x);
+Extended log(double x);
+Extended exp(double x);
+Extended sin(double x);
+Extended cos(double x);
+Extended atan2(double y, double x);
 
 }  // namespace real
 }  // namespace calc

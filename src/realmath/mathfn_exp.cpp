@@ -3,42 +3,42 @@
 #include "realmath/mathfn.h"
 #include "x87/float_bits.h"
 #include "x87/fp_constants.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc::real {
 namespace {
 
-long double sqrt_2() {
+Extended sqrt_2() {
     return bits::extended(0x3FFF, 0xB504F333F9DE6485);
 }
 
 // e^x as p = 2^|v| with v = x log2 e, or 1/p for a negative x.
-long double compute_exp(double x) {
-    long double v = x87::load_double(x) * x87::log2_e();
-    long double a = v < 0.0L ? -v : v;
-    long double p;
-    if (a <= 0.5L) {
-        p = x87::exp2_minus_1(a) + 1.0L;
+Extended compute_exp(double x) {
+    Extended v = unit::load_double(x) * unit::log2_e();
+    Extended a = v < 0.0 ? -v : v;
+    Extended p;
+    if (a <= 0.5) {
+        p = unit::exp2_minus_1(a) + 1.0;
     } else {
         // 2^a = 2^(k/2) * 2^f with k = trunc(2a): f stays in [0, 0.5), where 2^x - 1 is
         // defined, and an odd k leaves a factor of sqrt 2.
-        long double k = x87::truncate(2.0L * a);
-        long double half_k = k / 2.0L;
-        long double f = a - half_k;
-        p = x87::exp2_minus_1(f) + 1.0L;
-        if (x87::truncate(half_k) != half_k) p = p * sqrt_2();
-        p = x87::scale(p, half_k);  // the scaling drops the half itself
+        Extended k = unit::truncate(2.0 * a);
+        Extended half_k = k / 2.0;
+        Extended f = a - half_k;
+        p = unit::exp2_minus_1(f) + 1.0;
+        if (unit::truncate(half_k) != half_k) p = p * sqrt_2();
+        p = unit::scale(p, half_k);  // the scaling drops the half itself
     }
-    return bits::sign_set(x) ? 1.0L / p : p;
+    return bits::sign_set(x) ? 1.0 / p : p;
 }
 
 }  // namespace
 
-long double exp(double x) {
+Extended exp(double x) {
     if (bits::is_nan(x)) {
         // A NaN is an invalid argument; the comparison ends the run on it.
-        long double v = x87::load_double(x);
-        (void)x87::compare_signalling(v, 0.0L);
+        Extended v = unit::load_double(x);
+        (void)unit::compare_signalling(v, 0.0);
         return v;
     }
     std::uint16_t h = bits::high(x) & 0x7FFF;

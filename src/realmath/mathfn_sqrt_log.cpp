@@ -2,21 +2,21 @@
 #include "realmath/math_error_branch.h"
 #include "realmath/mathfn.h"
 #include "x87/float_bits.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc::real {
 
-long double sqrt(double x) {
+Extended sqrt(double x) {
     // Only a true zero comes back as itself, so that sqrt(-0) keeps its sign. Denormals
     // are ordinary arguments: the unit's square root handles them exactly.
-    if (bits::is_zero(x)) return (long double)x;
+    if (bits::is_zero(x)) return (Extended)x;
     if (bits::sign_set(x)) {
         return math_error_branch(domain_error, "sqrt", x, bits::to_double(sqrt_nan_code));
     }
-    return x87::square_root(x87::load_double(x));
+    return unit::square_root(unit::load_double(x));
 }
 
-long double log(double x) {
+Extended log(double x) {
     if (bits::is_zero(x)) {
         return math_error_branch(sing_error, "log", x,
                                  bits::to_double(negative_largest_double_bits));
@@ -27,15 +27,15 @@ long double log(double x) {
     if (bits::of(x) == bits::positive_infinity) {
         return math_error_branch(overflow_error, "log", x, bits::to_double(largest_double_bits));
     }
-    long double v = x87::load_double(x);
+    Extended v = unit::load_double(x);
     // A NaN argument is an invalid operation: this comparison ends the run on it.
-    (void)x87::compare_signalling(v, 0.0L);
-    bits::Extended e = bits::extended_of(v);
+    (void)unit::compare_signalling(v, 0.0);
+    bits::ExtendedParts e = bits::extended_of(v);
     if (e.sign_exponent == 0x3FFF && (e.significand >> 48) == 0x8000) {
         // Just above 1: log2(1 + d) keeps the digits that x - 1 would cancel in log2 x.
-        return x87::y_log2_1p_x(x87::ln_2(), v - 1.0L);
+        return unit::y_log2_1p_x(unit::ln_2(), v - 1.0);
     }
-    return x87::y_log2_x(x87::ln_2(), v);
+    return unit::y_log2_x(unit::ln_2(), v);
 }
 
 }  // namespace calc::real

@@ -2,7 +2,7 @@
 #include "realmath/math_error_branch.h"
 #include "realmath/mathfn.h"
 #include "x87/float_bits.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc::real {
 namespace {
@@ -14,16 +14,16 @@ bool total_loss(double x) {
 
 }  // namespace
 
-long double sin(double x) {
+Extended sin(double x) {
     if (total_loss(x))
         return math_error_branch(tloss_error, "sin", x, bits::to_double(trig_nan_code));
-    return x87::sine(x87::load_double(x));
+    return unit::sine(unit::load_double(x));
 }
 
-long double cos(double x) {
+Extended cos(double x) {
     if (total_loss(x))
         return math_error_branch(tloss_error, "cos", x, bits::to_double(trig_nan_code));
-    return x87::cosine(x87::load_double(x));
+    return unit::cosine(unit::load_double(x));
 }
 
 }  // namespace calc::real

@@ -1,7 +1,7 @@
 #include "realtext/decimal_form.h"
 
 #include "x87/float_bits.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -14,7 +14,7 @@ constexpr double rounding_terms[last_rounding_term + 1] = {
 };
 
 // The exponent of two of x (x > 0, normal): its biased extended exponent field minus the bias.
-int binary_exponent(long double x) {
+int binary_exponent(Extended x) {
     int field = bits::extended_of(x).sign_exponent & 0x7FFF;
     return field - 16383;
 }
@@ -27,13 +27,13 @@ int estimated_exponent(int k) {
 
 }  // namespace
 
-long double rounding_term(int k) {
-    return (long double)rounding_terms[k];
+Extended rounding_term(int k) {
+    return (Extended)rounding_terms[k];
 }
 
-long double extended_power_of_ten(int count) {
-    long double result = 1.0L;
-    long double base = 10.0L;
+Extended extended_power_of_ten(int count) {
+    Extended result = 1.0;
+    Extended base = 10.0;
     while (count != 0) {
         if (count % 2 != 0) {
             result = base * result;
@@ -46,13 +46,13 @@ long double extended_power_of_ten(int count) {
     return result;
 }
 
-DecimalForm decompose(long double x) {
+DecimalForm decompose(Extended x) {
     DecimalForm form;
-    x87::Order order = x87::compare_signalling(x, 0.0L);
-    if (order == x87::Order::less) {
+    unit::Order order = unit::compare_signalling(x, 0.0);
+    if (order == unit::Order::less) {
         form.negative = true;
         x = -x;
-    } else if (order == x87::Order::equal) {
+    } else if (order == unit::Order::equal) {
         form.zero = true;
         form.mantissa = x;
         return form;
@@ -62,8 +62,8 @@ DecimalForm decompose(long double x) {
     if (c < 0) x = extended_power_of_ten(-c) * x;
     // Corrected once only: in two narrow ranges below 10^-204 the estimate is two too high
     // and the mantissa stays below 1.
-    if (x < 1.0L) {
-        x = x * 10.0L;
+    if (x < 1.0) {
+        x = x * 10.0;
         --c;
     }
     form.mantissa = x;
@@ -72,10 +72,10 @@ DecimalForm decompose(long double x) {
 }
 
 void apply_rounding_step(DecimalForm& form, int index) {
-    if (form.mantissa == 0.0L || index < 0 || index > last_rounding_term) return;
+    if (form.mantissa == 0.0 || index < 0 || index > last_rounding_term) return;
     form.mantissa = rounding_term(index) + form.mantissa;
-    if (form.mantissa >= 10.0L) {
-        form.mantissa = form.mantissa / 10.0L;
+    if (form.mantissa >= 10.0) {
+        form.mantissa = form.mantissa / 10.0;
         ++form.exponent;
     }
 }

@@ -10,13 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 
 struct DecimalForm {
     std::int16_t exponent = 0;   // decimal exponent of the first digit of the mantissa
-    long double mantissa = 0;    // normally from 1 up to but not including 10 (or 20)
+    Extended mantissa = 0;    // normally from 1 up to but not including 10 (or 20)
     bool negative = false;       // the value was below zero
     bool zero = false;           // the value compared equal to zero (either sign)
     bool show_point = false;     // keep trailing zeros and a bare point
@@ -28,13 +28,13 @@ struct DecimalForm {
 inline constexpr int last_rounding_term = 20;
 
 // T[k]: the double nearest 5 x 10^-(k+1), widened exactly (not the nearest extended value).
-long double rounding_term(int k);
+Extended rounding_term(int k);
 
 // 10^count (count >= 0) by square and multiply in extended precision.
-long double extended_power_of_ten(int count);
+Extended extended_power_of_ten(int count);
 
 // Splits x into mantissa and exponent. The comparison with zero signals: a NaN traps here.
-DecimalForm decompose(long double x);
+DecimalForm decompose(Extended x);
 
 // Adds T[index] to the mantissa (unless it is 0 or index is out of 0..20) and brings a
 // mantissa of 10 or more back under 10.
@@ -43,9 +43,9 @@ void apply_rounding_step(DecimalForm& form, int index);
 // The mantissa truncated to an integer, as a character; the mantissa keeps the rest times 10.
 // An infinite or NaN mantissa traps here. It works on a mantissa the caller holds, so that
 // the digit loop keeps it in a register.
-inline char next_digit(long double& mantissa) {
-    std::int32_t d = x87::truncate_to_int(mantissa);
-    mantissa = (mantissa - (long double)d) * 10.0L;
+inline char next_digit(Extended& mantissa) {
+    std::int32_t d = unit::truncate_to_int(mantissa);
+    mantissa = (mantissa - (Extended)d) * 10.0;
     return static_cast<char>('0' + d);
 }
 

@@ -2,7 +2,7 @@
 // leave the range of a double, and for S far below it the range of extended precision.
 #include <cstdint>
 
-#include "x87/x87.h"
+#include "x87/extended.h"
 #include "realtext/far_scale.h"
 
 namespace calc {
@@ -15,7 +15,7 @@ constexpr std::int32_t zero_scale = -5300;
 // A positive value as a mantissa in [1, 2) and a separate binary exponent, so that a
 // power of ten far beyond the extended range can still be formed.
 struct Scaled {
-    long double mantissa;
+    Extended mantissa;
     std::int32_t exponent;
 };
 
@@ -23,8 +23,8 @@ struct Scaled {
 // exact.
 Scaled times(Scaled a, Scaled b) {
     Scaled r{a.mantissa * b.mantissa, a.exponent + b.exponent};
-    if (r.mantissa >= 2.0L) {
-        r.mantissa *= 0.5L;
+    if (r.mantissa >= 2.0) {
+        r.mantissa *= 0.5;
         ++r.exponent;
     }
     return r;
@@ -34,8 +34,8 @@ Scaled times(Scaled a, Scaled b) {
 // rounding errors of the 13 squarings at most that zero_scale needs stay far below the
 // precision of a double.
 Scaled scaled_power_of_ten(std::int32_t n) {
-    Scaled p{1.0L, 0};
-    Scaled q{1.25L, 3};
+    Scaled p{1.0, 0};
+    Scaled q{1.25, 3};
     while (n > 0) {
         if ((n & 1) != 0) p = times(p, q);
         n /= 2;
@@ -46,14 +46,14 @@ Scaled scaled_power_of_ten(std::int32_t n) {
 
 }  // namespace
 
-long double far_scale_value(long double digit_value, std::int32_t decimal_scale) {
-    if (digit_value == 0.0L || decimal_scale > 0 || decimal_scale < zero_scale) return 0.0L;
+Extended far_scale_value(Extended digit_value, std::int32_t decimal_scale) {
+    if (digit_value == 0.0 || decimal_scale > 0 || decimal_scale < zero_scale) return 0.0;
     Scaled p = scaled_power_of_ten(-decimal_scale);
     // The quotient stays within the extended range; the scaling is exact while it is
     // normal in extended and can only underflow (masked) below that. A value below the
     // range of a double becomes a subnormal or a zero in the final rounding to double.
-    long double quotient = digit_value / p.mantissa;
-    return x87::scale(quotient, static_cast<long double>(-p.exponent));
+    Extended quotient = digit_value / p.mantissa;
+    return unit::scale(quotient, static_cast<Extended>(-p.exponent));
 }
 
 }  // namespace calc

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "x87/extended.h"
+
 namespace calc {
 
 // M, the largest finite double, exactly.
-inline constexpr long double largest_double = 0x1.fffffffffffffp+1023L;
+inline constexpr Extended largest_double = 0x1.fffffffffffffp+1023;
 
 // The scales the power of ten of the scan handles itself; outside them far_scale_value
 // gives the value.
@@ -17,6 +19,6 @@ inline constexpr std::int32_t lowest_scale = -306;
 // The magnitude of D x 10^S for a decimal scale S below lowest_scale, or above
 // highest_scale with D equal to 0: formed so that nothing overflows or traps, within one
 // unit in the last place of the double nearest to it; a zero when D is 0.
-long double far_scale_value(long double digit_value, std::int32_t decimal_scale);
+Extended far_scale_value(Extended digit_value, std::int32_t decimal_scale);
 
 }  // namespace calc

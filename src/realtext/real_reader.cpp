@@ -12,7 +12,7 @@
 #include "streams/bytes.h"
 #include "streams/istream.h"
 #include "streams/streambuf_input.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 #include <cstdint>
 
@@ -29,9 +29,9 @@ bool is_digit(int c) {
 
 // D times 10 plus the digit: the product rounded to extended, then the sum. A digit value
 // beyond the extended range overflows here, and the wait delivers that trap at once.
-long double fold_digit(long double digit_value, int c) {
-    long double folded = digit_value * 10.0L + static_cast<long double>(c - '0');
-    x87::wait();
+Extended fold_digit(Extended digit_value, int c) {
+    Extended folded = digit_value * 10.0 + static_cast<Extended>(c - '0');
+    unit::wait();
     return folded;
 }
 
@@ -53,9 +53,9 @@ int skip_zeros(StreamBuf& buf, std::int64_t& count) {
 // `zero` tells that the value is still the +0 it started as: a 0 digit folded into it gives
 // +0 again, exactly and without any exception, so there is nothing to compute for it, and
 // a span of them is passed over in one go.
-[[gnu::always_inline]] inline int fold_digits(StreamBuf& buf, int c, long double& digit_value,
+[[gnu::always_inline]] inline int fold_digits(StreamBuf& buf, int c, Extended& digit_value,
                                               bool& zero, std::int32_t* scale) {
-    long double value = digit_value;
+    Extended value = digit_value;
     if (zero && c == '0') {
         std::int64_t zeros = 0;
         while (c == '0') c = skip_zeros(buf, zeros);
@@ -116,41 +116,41 @@ double double_rounded_power_of_ten(std::int32_t n) {
     double q = 10.0;
     while (n > 0) {
         if ((n & 1) != 0)
-            p = x87::round_to_double(static_cast<long double>(p) * static_cast<long double>(q));
+            p = unit::round_to_double(static_cast<Extended>(p) * static_cast<Extended>(q));
         n /= 2;
         if (n > 0)
-            q = x87::round_to_double(static_cast<long double>(q) * static_cast<long double>(q));
+            q = unit::round_to_double(static_cast<Extended>(q) * static_cast<Extended>(q));
     }
     return p;
 }
 
 // The range answer of the scan: M, with the range-error code.
-long double out_of_range() {
+Extended out_of_range() {
     error_number = range_error_code;
     return largest_double;
 }
 
 // The magnitude of D x 10^S.
-long double magnitude(long double digit_value, std::int32_t scale) {
-    if (scale > highest_scale && digit_value != 0.0L) return out_of_range();
+Extended magnitude(Extended digit_value, std::int32_t scale) {
+    if (scale > highest_scale && digit_value != 0.0) return out_of_range();
     if (scale > highest_scale || scale < lowest_scale) return far_scale_value(digit_value, scale);
     std::int32_t n = scale < 0 ? -scale : scale;
-    long double p = static_cast<long double>(double_rounded_power_of_ten(n));
+    Extended p = static_cast<Extended>(double_rounded_power_of_ten(n));
     if (scale < 0) return digit_value / p;
     if (scale == 0) return digit_value;
-    if (digit_value > 1.0L && largest_double / digit_value < p) return out_of_range();
+    if (digit_value > 1.0 && largest_double / digit_value < p) return out_of_range();
     return p * digit_value;
 }
 
 }  // namespace
 
-bool scan_real(InputStream& s, long double& value) {
+bool scan_real(InputStream& s, Extended& value) {
     StreamBuf& buf = *s.buf;
     int c = streambuf_peek(buf);
     bool negative = c == '-';
     if (c == '+' || c == '-') c = streambuf_advance(buf);
 
-    long double digit_value = 0.0L;
+    Extended digit_value = 0.0;
     bool zero = true;  // digit_value is still +0
     bool digit_seen = false;
     if (is_digit(c)) {
@@ -168,21 +168,21 @@ bool scan_real(InputStream& s, long double& value) {
     if (!digit_seen) return scan_failed(s, c);
     if ((c == 'e' || c == 'E') && !scan_exponent(buf, c, scale)) return scan_failed(s, c);
 
-    long double result = magnitude(digit_value, scale);
+    Extended result = magnitude(digit_value, scale);
     value = negative ? -result : result;
     return true;
 }
 
 InputStream& read_real(InputStream& s, double& target) {
     if (!read_prefix(s)) return s;
-    long double value;
+    Extended value;
     if (!scan_real(s, value) || has_failed(s.state)) return s;
     if (value > largest_double || value < -largest_double) {
         error_number = range_error_code;
-        target = x87::round_to_double(value < 0.0L ? -largest_double : largest_double);
+        target = unit::round_to_double(value < 0.0 ? -largest_double : largest_double);
         return s;
     }
-    target = x87::round_to_double(value);
+    target = unit::round_to_double(value);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "streams/istream.h"
+#include "x87/extended.h"
 
 namespace calc {
 
@@ -11,6 +12,6 @@ InputStream& read_real(InputStream& s, double& target);
 
 // The scan alone (after the prefix): the value in extended precision, or false when the
 // text is not a number (fail, and end-of-file at the end of input, are then set).
-bool scan_real(InputStream& s, long double& value);
+bool scan_real(InputStream& s, Extended& value);
 
 }  // namespace calc

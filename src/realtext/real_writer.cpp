@@ -43,7 +43,7 @@ bool exponent_form_chosen(int exponent, int precision, std::uint32_t flags) {
 
 void write_fixed_digits(DecimalForm& form, RealText& text) {
     // The mantissa and the length stay in registers for the loop; both go back at the end.
-    long double mantissa = form.mantissa;
+    Extended mantissa = form.mantissa;
     std::size_t length = text.length;
     auto put = [&text, &length](char c) {
         if (length < RealText::capacity) text.chars[length++] = c;
@@ -77,7 +77,7 @@ void write_exponent_form(DecimalForm& form, RealText& text) {
     append_exponent(text, form.exponent_letter, exponent);
 }
 
-DecimalForm real_body(long double x, const FormatState& format, RealText& text) {
+DecimalForm real_body(Extended x, const FormatState& format, RealText& text) {
     DecimalForm form = decompose(x);
     // The form is chosen by the exponent before rounding.
     int exponent = form.exponent;
@@ -100,7 +100,7 @@ const char* sign_prefix(const DecimalForm& form, std::uint32_t flags) {
     return "";
 }
 
-OutputStream& write_real(OutputStream& s, long double x) {
+OutputStream& write_real(OutputStream& s, Extended x) {
     RealText text;
     DecimalForm form = real_body(x, s.format, text);
     const char* prefix = sign_prefix(form, s.format.flags);
@@ -110,7 +110,7 @@ OutputStream& write_real(OutputStream& s, long double x) {
 }
 
 OutputStream& write_double(OutputStream& s, double x) {
-    return write_real(s, (long double)x);
+    return write_real(s, (Extended)x);
 }
 
 }  // namespace calc

@@ -7,6 +7,7 @@
 
 #include "realtext/decimal_form.h"
 #include "streams/ostream.h"
+#include "x87/extended.h"
 
 namespace calc {
 
@@ -27,13 +28,13 @@ void write_fixed_digits(DecimalForm& form, RealText& text);
 void write_exponent_form(DecimalForm& form, RealText& text);
 
 // The body of a real under the given format settings; the sign is left to the prefix.
-DecimalForm real_body(long double x, const FormatState& format, RealText& text);
+DecimalForm real_body(Extended x, const FormatState& format, RealText& text);
 
 // The prefix of a real: "-" when negative, "+" under show sign for a non-zero value, or "".
 const char* sign_prefix(const DecimalForm& form, std::uint32_t flags);
 
 // The value in the program's own real-number form, as one field whose prefix is its sign.
-OutputStream& write_real(OutputStream& s, long double x);
+OutputStream& write_real(OutputStream& s, Extended x);
 
 // The double widened exactly, then written as a real.
 OutputStream& write_double(OutputStream& s, double x);

@@ -3,7 +3,7 @@
 #include "streams/ostream.h"
 
 #include "streams/bytes.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -45,7 +45,7 @@ void put_fill(OutputStream& s, long n) {
                                              std::size_t prefix_length) {
     // A fault pending from the computation of this field ends the run before any of it is
     // written.
-    x87::wait();
+    unit::wait();
     if (has_failed(s.state)) return;
     if (s.buf == nullptr) {
         set_flags(s.state, bad_flag);

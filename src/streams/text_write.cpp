@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "streams/bytes.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -37,7 +37,7 @@ struct Translation {
     bool drain(const Device& device, std::size_t through) {
         // A floating-point fault still pending from the computation must end the run
         // before its result, or anything after it, reaches the device.
-        x87::wait();
+        unit::wait();
         long wrote = device.write(device.context, area, used);
         std::size_t taken = wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
         if (taken < used) {

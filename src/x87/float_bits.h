@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "x87/extended.h"
+
 namespace calc::bits {
 
 inline std::uint64_t of(double d) {
@@ -48,24 +50,25 @@ inline bool is_nan(double d) {
 inline constexpr std::uint64_t positive_infinity = 0x7FF0000000000000;
 
 // The extended format: 64-bit significand (explicit integer bit), then sign and exponent.
-struct Extended {
+struct ExtendedParts {
     std::uint16_t sign_exponent;
     std::uint64_t significand;
 };
 
-inline long double extended(std::uint16_t sign_exponent, std::uint64_t significand) {
-    unsigned char raw[sizeof(long double)] = {};
+// Both units keep the format in this memory layout.
+inline Extended extended(std::uint16_t sign_exponent, std::uint64_t significand) {
+    unsigned char raw[sizeof(Extended)] = {};
     std::memcpy(raw, &significand, sizeof significand);
     std::memcpy(raw + sizeof significand, &sign_exponent, sizeof sign_exponent);
-    long double x;
+    Extended x;
     std::memcpy(&x, raw, sizeof x);
     return x;
 }
 
-inline Extended extended_of(long double x) {
-    unsigned char raw[sizeof(long double)];
+inline ExtendedParts extended_of(Extended x) {
+    unsigned char raw[sizeof(Extended)];
     std::memcpy(raw, &x, sizeof x);
-    Extended e;
+    ExtendedParts e;
     std::memcpy(&e.significand, raw, sizeof e.significand);
     std::memcpy(&e.sign_exponent, raw + sizeof e.significand, sizeof e.sign_exponent);
     return e;

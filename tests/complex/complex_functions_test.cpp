@@ -9,6 +9,7 @@
 #include "support/fault_fixtures.h"
 #include "runtime/error_number.h"
 #include "support/memory_streams.h"
+#include "x87/float_bits.h"
 
 namespace calc {
 namespace {
@@ -24,7 +25,7 @@ class ComplexFunctions : public ::testing::Test {
   protected:
     void SetUp() override {
         prepare_complex_zero();
-        x87::clear_exceptions();
+        unit::clear_exceptions();
     }
     ErrorCapture errors;
 };
@@ -33,19 +34,20 @@ TEST_F(ComplexFunctions, ArgOfZerosAndOfTheNegativeRealAxis) {
     struct {
         const char* what;
         Complex z;
-        long double want;
+        Extended want;
     } const cases[] = {
         // Equal to the zero value, so +0 without atan2 (which would call (0, 0) a domain error).
-        {"(0,-0)", {0, -0.0}, 0.0L},      {"(-0,-0)", {-0.0, -0.0}, 0.0L},
-        {"(-1,0)", {-1, 0.0}, x87::pi()}, {"(-1,-0)", {-1, -0.0}, -x87::pi()},
-        {"(0,1)", {0, 1}, x87::pi() / 2},
+        {"(0,-0)", {0, -0.0}, 0.0},       {"(-0,-0)", {-0.0, -0.0}, 0.0},
+        {"(-1,0)", {-1, 0.0}, unit::pi()}, {"(-1,-0)", {-1, -0.0}, -unit::pi()},
+        {"(0,1)", {0, 1}, unit::pi() / 2},
     };
+    auto negative = [](Extended x) { return (bits::extended_of(x).sign_exponent & 0x8000) != 0; };
     for (const auto& c : cases) {
-        long double got = arg(c.z);
+        Extended got = arg(c.z);
         EXPECT_EQ(got, c.want) << c.what;
-        EXPECT_EQ(std::signbit(got), std::signbit(c.want)) << c.what;
+        EXPECT_EQ(negative(got), negative(c.want)) << c.what;
     }
-    EXPECT_EQ(x87::status_word() & x87::invalid_flag, 0) << "no invalid operation";
+    EXPECT_EQ(unit::status_word() & x87::invalid_flag, 0) << "no invalid operation";
     EXPECT_EQ(errors.text(), "");
 }
 
@@ -132,7 +134,7 @@ TEST_F(ComplexFunctions, LogAndExp) {
 
     l = log(Complex{-1, 0});
     EXPECT_EQ(bits(l.re), 0u) << "log(1) is +0";
-    EXPECT_EQ(l.im, static_cast<double>(x87::pi()));
+    EXPECT_EQ(l.im, static_cast<double>(unit::pi()));
 
     Complex e = exp(Complex{0, 0});
     EXPECT_EQ(bits(e.re), bits(1.0));

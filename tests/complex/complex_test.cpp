@@ -59,22 +59,22 @@ TEST(ComplexArithmetic, PartsAreTheExpectedDoublesBitForBit) {
 }
 
 TEST(ComplexArithmetic, ConjFlipsOnlyTheSignBitOfANaN) {
-    x87::clear_exceptions();
+    unit::clear_exceptions();
     Complex z = conj(Complex{1, signalling_nan});
     EXPECT_EQ(bits(z.im), 0xFFF0002000000000u);
-    EXPECT_EQ(x87::status_word() & x87::invalid_flag, 0) << "conj must not load the part";
+    EXPECT_EQ(unit::status_word() & x87::invalid_flag, 0) << "conj must not load the part";
 }
 
 TEST(ComplexArithmetic, AbsAndNormStayInExtendedPrecision) {
-    EXPECT_EQ(abs(Complex{3, 4}), 5.0L);
-    EXPECT_EQ(abs(Complex{-3, -4}), 5.0L);
+    EXPECT_EQ(abs(Complex{3, 4}), 5.0);
+    EXPECT_EQ(abs(Complex{-3, -4}), 5.0);
     // The squares are far beyond the double range but not the extended one.
     const Complex big{1e200, 1e200};
-    const long double square = static_cast<long double>(1e200) * static_cast<long double>(1e200);
+    const Extended square = static_cast<Extended>(1e200) * static_cast<Extended>(1e200);
     EXPECT_EQ(norm(big), 2 * square);
-    EXPECT_NEAR(static_cast<double>(abs(big) / 1e200L), 1.4142135623730951, 1e-15);
+    EXPECT_NEAR(static_cast<double>(abs(big) / 1e200), 1.4142135623730951, 1e-15);
     const Complex tiny{1e-300, 1e-300};
-    EXPECT_GT(norm(tiny), 0.0L) << "no underflow in extended";
+    EXPECT_GT(norm(tiny), 0.0) << "no underflow in extended";
 }
 
 TEST(ComplexEquality, ComparesRealPartsFirstAndZerosOfBothSignsAlike) {
@@ -82,9 +82,9 @@ TEST(ComplexEquality, ComparesRealPartsFirstAndZerosOfBothSignsAlike) {
     EXPECT_TRUE((Complex{-0.0, 0} == Complex{0, 0}));
     EXPECT_FALSE((Complex{1, 2} == Complex{1, 3}));
     EXPECT_FALSE((Complex{1, 2} == Complex{2, 2}));
-    x87::clear_exceptions();
+    unit::clear_exceptions();
     EXPECT_FALSE((Complex{1, quiet_nan} == Complex{2, 0}));
-    EXPECT_EQ(x87::status_word() & x87::invalid_flag, 0) << "imaginary parts compared after unequal real parts";
+    EXPECT_EQ(unit::status_word() & x87::invalid_flag, 0) << "imaginary parts compared after unequal real parts";
 }
 
 TEST(ComplexZero, IsPositiveZeroInBothParts) {

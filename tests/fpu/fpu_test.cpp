@@ -8,7 +8,7 @@
 
 #include "support/fault_fixtures.h"
 #include "x87/fp_constants.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -107,32 +107,32 @@ TEST(ReportFpFault, WordOfEachIndex) {
 }
 
 // Values the compiler cannot fold, so the operations run on the unit at run time.
-volatile long double zero = 0.0L;
-volatile long double one = 1.0L;
-volatile long double huge = 1.7976931348623157e308L;
-volatile long double tiny = 1e-4000L;
+volatile Extended zero = 0.0;
+volatile Extended one = 1.0;
+volatile Extended huge = 1.7976931348623157e308;
+volatile Extended tiny = bits::extended(0x3FFF - 13000, 0x8000000000000000);  // 2^-13000
 volatile double denormal = 1e-310;
 volatile double infinity = bits::to_double(0x7FF0000000000000);
 
 TEST(FpuTrap, ArithmeticFaultsEndTheRunWithTheirWord) {
     const struct {
         const char* what;
-        long double (*call)();
+        Extended (*call)();
         const char* word;
     } cases[] = {
         {"0 / 0", [] { return zero / zero; }, "Domain"},
-        {"inf - inf", [] { return (long double)infinity - (long double)infinity; }, "Domain"},
+        {"inf - inf", [] { return (Extended)infinity - (Extended)infinity; }, "Domain"},
         {"1 / 0", [] { return one / zero; }, "Divide by 0"},
         {"rounding 2 * largest to double",
-         [] { return (long double)x87::round_to_double(huge * 2.0L); }, "Overflow"},
+         [] { return (Extended)unit::round_to_double(huge * 2.0); }, "Overflow"},
         {"loading a signalling NaN",
-         [] { return x87::load_double(bits::to_double(0x7FF0000000000001)); }, "Domain"},
+         [] { return unit::load_double(bits::to_double(0x7FF0000000000001)); }, "Domain"},
         {"a signalling comparison with a NaN",
          [] {
-             return (long double)(x87::compare_signalling(
-                                      zero / one + huge * 0.0L,
-                                      (long double)bits::to_double(0x7FF8000000000000)) ==
-                                  x87::Order::unordered);
+             return (Extended)(unit::compare_signalling(
+                                      zero / one + huge * 0.0,
+                                      (Extended)bits::to_double(0x7FF8000000000000)) ==
+                                  unit::Order::unordered);
          },
          "Domain"},
     };
@@ -143,24 +143,24 @@ TEST(FpuTrap, ArithmeticFaultsEndTheRunWithTheirWord) {
 }
 
 TEST(FpuTrap, UnderflowAndDenormalOperandsDoNotTrap) {
-    EXPECT_EXIT(test::run_armed([] { return (long double)x87::round_to_double(tiny); }),
+    EXPECT_EXIT(test::run_armed([] { return (Extended)unit::round_to_double(tiny); }),
                 ::testing::ExitedWithCode(0), "^$");
-    EXPECT_EXIT(test::run_armed([] { return (long double)denormal * one + (long double)denormal; }),
+    EXPECT_EXIT(test::run_armed([] { return (Extended)denormal * one + (Extended)denormal; }),
                 ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST(FpuSetup, RunControlWordArmedThenShutDown) {
     fpu_setup();
     // Read everything first: while armed in this process no trap may be raised.
-    std::uint16_t cw = x87::control_word();
-    std::uint16_t sw = x87::status_word();
+    std::uint16_t cw = unit::control_word();
+    std::uint16_t sw = unit::status_word();
     bool armed = fpu_handler_armed();
     fpu_shutdown();
     EXPECT_EQ(cw & ~0x0040, 0x1332);  // bit 6 is reserved
     EXPECT_EQ(sw & 0x00FF, 0);
     EXPECT_TRUE(armed);
     EXPECT_FALSE(fpu_handler_armed());
-    EXPECT_EQ(x87::control_word(), x87::initial_control_word);  // everything masked again
+    EXPECT_EQ(unit::control_word(), x87::initial_control_word);  // everything masked again
 }
 
 TEST(FpuSetup, StaleFlagsDoNotTrapOnceUnmasked) {
@@ -168,11 +168,11 @@ TEST(FpuSetup, StaleFlagsDoNotTrapOnceUnmasked) {
     // run's control word is in place, unless set-up clears it first.
     EXPECT_EXIT(
         {
-            volatile long double r = zero / zero;
+            volatile Extended r = zero / zero;
             (void)r;
             fpu_setup();
-            x87::wait();
-            _exit((x87::status_word() & x87::exception_flags) == 0 ? 0 : 1);
+            unit::wait();
+            _exit((unit::status_word() & x87::exception_flags) == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -182,10 +182,10 @@ TEST(FpuShutdown, DoesNothingBeforeSetup) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            x87::load_control_word(0x027F);
+            unit::load_control_word(0x027F);
             bool before = !fpu_handler_armed();
             fpu_shutdown();
-            _exit(before && x87::control_word() == 0x027F && !fpu_handler_armed() ? 0 : 1);
+            _exit(before && unit::control_word() == 0x027F && !fpu_handler_armed() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -9,7 +9,7 @@
 #include "runtime/exit.h"
 #include "support/fault_fixtures.h"
 #include "x87/fp_constants.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -59,7 +59,7 @@ TEST(SigfpeEntryDeathTest, FaultsAreReportedWhenTheSignalCameBlocked) {
          "^Divide error\r\n$"},
         // A trap of the unit: 0/0 under the run's settings.
         {"0 / 0 on the unit",
-         [] { test::run_armed([] { return (long double)zero / (long double)zero; }); },
+         [] { test::run_armed([] { return (Extended)zero / (Extended)zero; }); },
          test::domain_fault_output.c_str()},
     };
     for (const auto& c : cases) {
@@ -201,11 +201,11 @@ TEST(SigfpeEntryDeathTest, UnitTrapWhileNotArmedEndsAsWithoutTheEntryEvenWhenIgn
         struct sigaction action {};
         action.sa_handler = SIG_IGN;
         set_previous(action);
-        x87::load_control_word(x87::initial_control_word & ~x87::zero_divide_flag);
-        volatile long double one = 1;
-        volatile long double nothing = 0;
-        volatile long double q = one / nothing;
-        x87::wait();
+        unit::load_control_word(x87::initial_control_word & ~x87::zero_divide_flag);
+        volatile Extended one = 1;
+        volatile Extended nothing = 0;
+        volatile Extended q = one / nothing;
+        unit::wait();
         (void)q;
         _exit(7);
     };

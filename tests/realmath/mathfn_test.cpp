@@ -7,7 +7,7 @@
 
 #include "runtime/error_number.h"
 #include "x87/float_bits.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 #include "support/fault_fixtures.h"
 #include "support/memory_streams.h"
 #include "x87/fp_constants.h"
@@ -22,31 +22,31 @@ using test::widened;
 // the in-process tests run with the exceptions masked.
 class RealFunction : public ::testing::Test {
   protected:
-    void SetUp() override { x87::clear_exceptions(); }
+    void SetUp() override { unit::clear_exceptions(); }
     void TearDown() override {
-        EXPECT_EQ(x87::status_word() & x87::trapping_flags, 0) << "a trapping exception was raised";
+        EXPECT_EQ(unit::status_word() & x87::trapping_flags, 0) << "a trapping exception was raised";
     }
 };
 
-long double half_pi() {
+Extended half_pi() {
     return bits::extended(0x3FFF, 0xC90FDAA22168C235);
 }
 
-long double magnitude(long double x) {
+Extended magnitude(Extended x) {
     return x < 0 ? -x : x;
 }
 
 // Within a few units of the last place of a double of `truth` (the results are extended,
 // so they are far closer than that).
-void expect_near_truth(long double got, double truth, const char* what) {
-    long double t = (long double)truth;
-    EXPECT_LE(magnitude(got - t), magnitude(t) * 1e-15L) << what << ": " << (double)got;
+void expect_near_truth(Extended got, double truth, const char* what) {
+    Extended t = (Extended)truth;
+    EXPECT_LE(magnitude(got - t), magnitude(t) * 1e-15) << what << ": " << (double)got;
 }
 
 struct ExactCase {
     const char* what;
-    long double got;
-    long double want;
+    Extended got;
+    Extended want;
 };
 
 void expect_exact(const ExactCase* cases, std::size_t n) {
@@ -56,20 +56,20 @@ void expect_exact(const ExactCase* cases, std::size_t n) {
 }
 
 TEST_F(RealFunction, ExactResults) {
-    const long double pi = x87::pi();
+    const Extended pi = unit::pi();
     const ExactCase cases[] = {
         {"sqrt(+0) is +0", real::sqrt(0.0), widened(0)},
         {"sqrt(-0) keeps the sign", real::sqrt(bits::to_double(0x8000000000000000)),
          widened(0x8000000000000000)},
-        {"sqrt(4)", real::sqrt(4.0), 2.0L},
+        {"sqrt(4)", real::sqrt(4.0), 2.0},
         {"sqrt(2) rounded in extended, not double", real::sqrt(2.0),
          bits::extended(0x3FFF, 0xB504F333F9DE6484)},
-        {"log(1) is +0", real::log(1.0), 0.0L},
-        {"exp(+0) is exactly 1", real::exp(0.0), 1.0L},
-        {"exp(-0) is exactly 1", real::exp(bits::to_double(0x8000000000000000)), 1.0L},
+        {"log(1) is +0", real::log(1.0), 0.0},
+        {"exp(+0) is exactly 1", real::exp(0.0), 1.0},
+        {"exp(-0) is exactly 1", real::exp(bits::to_double(0x8000000000000000)), 1.0},
         {"sin(-0) keeps the sign", real::sin(bits::to_double(0x8000000000000000)),
          widened(0x8000000000000000)},
-        {"cos(0)", real::cos(0.0), 1.0L},
+        {"cos(0)", real::cos(0.0), 1.0},
         // atan2 rows that answer constants: extended values, not rounded to double.
         {"atan2(0, -1) is pi", real::atan2(0.0, -1.0), pi},
         {"atan2(-0, -1) is -pi", real::atan2(-0.0, -1.0), -pi},
@@ -98,7 +98,7 @@ TEST_F(RealFunction, ExactResults) {
 
 struct NearCase {
     const char* what;
-    long double got;
+    Extended got;
     double truth;
 };
 
@@ -139,12 +139,12 @@ TEST_F(RealFunction, ComputedResults) {
 TEST_F(RealFunction, UnitSineAndCosineAreNotCorrected) {
     // The unit reduces by its own 66-bit pi: near pi/2 its cosine differs from the true
     // 6.123233995736766e-17 in the fifth digit, and that is the value the program prints.
-    long double c = real::cos(0x1.921fb54442d18p0);
-    long double unit = 6.123031769111886e-17L;
-    EXPECT_LE(magnitude(c - unit), unit * 1e-12L) << (double)c;
+    Extended c = real::cos(0x1.921fb54442d18p0);
+    Extended own = 6.123031769111886e-17;
+    EXPECT_LE(magnitude(c - own), own * 1e-12) << (double)c;
     // The largest argument still computed: no report, no trap, a value in range.
-    long double s = real::sin(9007199254740991.0);
-    EXPECT_LE(magnitude(s), 1.0L);
+    Extended s = real::sin(9007199254740991.0);
+    EXPECT_LE(magnitude(s), 1.0);
 }
 
 constexpr std::int16_t untouched = -7;  // an error number no report sets
@@ -154,7 +154,7 @@ TEST_F(RealFunction, ErrorReports) {
     const double inf = bits::to_double(0x7FF0000000000000);
     struct Row {
         const char* what;
-        long double (*call)();
+        Extended (*call)();
         std::uint64_t want;
         const char* line;
         std::int16_t number;
@@ -176,7 +176,7 @@ TEST_F(RealFunction, ErrorReports) {
     for (const Row& r : rows) {
         test::ErrorCapture err;
         error_number = untouched;
-        long double got = r.call();
+        Extended got = r.call();
         EXPECT_EQ(extended_hex(got), extended_hex(widened(r.want))) << r.what;
         EXPECT_EQ(err.text(), r.line) << r.what;
         EXPECT_EQ(error_number, r.number) << r.what;
@@ -187,7 +187,7 @@ TEST_F(RealFunction, ErrorReports) {
 
 struct FaultCase {
     const char* what;
-    long double (*call)();
+    Extended (*call)();
 };
 
 double nan_bits(std::uint64_t b) {

@@ -11,7 +11,7 @@
 #include "streams/ostream.h"
 #include "streams/posix_device.h"
 #include "support/memory_streams.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc {
 namespace {
@@ -108,50 +108,50 @@ TEST(RealWriter, EveryStepRunsInExtendedPrecision) {
 
 TEST(RealWriter, DecompositionKeepsTheEstimatedExponent) {
     // 12345678: k = 23, c = 6, so the mantissa lies above 10 and is left there.
-    DecimalForm big = decompose(12345678.0L);
+    DecimalForm big = decompose(12345678.0);
     EXPECT_EQ(big.exponent, 6);
-    EXPECT_GT(big.mantissa, 12.3456L);
-    EXPECT_LT(big.mantissa, 12.3457L);
+    EXPECT_GT(big.mantissa, 12.3456);
+    EXPECT_LT(big.mantissa, 12.3457);
     // 2^-877: the single correction below 1 leaves the mantissa under 1.
-    DecimalForm tiny = decompose((long double)0x1p-877);
+    DecimalForm tiny = decompose((Extended)0x1p-877);
     EXPECT_EQ(tiny.exponent, -264);
-    EXPECT_LT(tiny.mantissa, 1.0L);
+    EXPECT_LT(tiny.mantissa, 1.0);
     // The sign is taken off and remembered; a negative zero is just zero.
-    DecimalForm negative = decompose(-2.5L);
+    DecimalForm negative = decompose(-2.5);
     EXPECT_TRUE(negative.negative);
-    EXPECT_EQ(negative.mantissa, 2.5L);
-    DecimalForm zero = decompose(-0.0L);
+    EXPECT_EQ(negative.mantissa, 2.5);
+    DecimalForm zero = decompose(-0.0);
     EXPECT_TRUE(zero.zero);
     EXPECT_FALSE(zero.negative);
 }
 
 TEST(RealWriter, PowersOfTenAreExactWhereExtendedHoldsThem) {
     // 5^27 < 2^64: exact in extended, not in double.
-    EXPECT_EQ(extended_power_of_ten(27), 1e27L);
-    EXPECT_EQ(extended_power_of_ten(0), 1.0L);
+    EXPECT_EQ(extended_power_of_ten(27), Extended{1e13} * 1e14);
+    EXPECT_EQ(extended_power_of_ten(0), 1.0);
 }
 
 struct FormatCase {
     std::uint32_t flags;
     std::int16_t precision;
-    long double value;
+    Extended value;
     const char* text;
 };
 
 // The settings the program never changes, which the writer still honours.
 const FormatCase format_cases[] = {
-    {show_point_format, 0, 1.0L, "1.000000"},        // trailing zeros kept
-    {show_point_format, 0, 1e-05L, "1.000000e-05"},  // kept in exponent form too
-    {show_sign_format, 0, 2.5L, "+2.5"},             // sign on a positive value
-    {show_sign_format, 0, 0.0L, "0"},                // never on a zero
-    {show_sign_format, 0, -2.5L, "-2.5"},            // minus wins
-    {uppercase_format, 0, 1e-05L, "1E-05"},          // exponent letter
-    {scientific_format, 0, 1.5L, "1.5e+00"},         // exponent form for any exponent
-    {fixed_format, 0, 1e-05L, "0.00001"},            // fixed form for any exponent
-    {fixed_format, 0, 1e-07L, "0"},                  // rounded away: bare zero
-    {0, 3, 1.0L / 3.0L, "0.333"},                    // precision 3
-    {0, -1, 1.0L / 3.0L, "0.333333"},                // a negative precision stands for 6
-    {0, 0, 1e4000L, "1e+4000"},                      // extended range: four exponent digits
+    {show_point_format, 0, 1.0, "1.000000"},                      // trailing zeros kept
+    {show_point_format, 0, Extended{1.0} / 1e5, "1.000000e-05"},  // kept in exponent form too
+    {show_sign_format, 0, 2.5, "+2.5"},                           // sign on a positive value
+    {show_sign_format, 0, 0.0, "0"},                              // never on a zero
+    {show_sign_format, 0, -2.5, "-2.5"},                          // minus wins
+    {uppercase_format, 0, Extended{1.0} / 1e5, "1E-05"},          // exponent letter
+    {scientific_format, 0, 1.5, "1.5e+00"},                       // exponent form for any exponent
+    {fixed_format, 0, Extended{1.0} / 1e5, "0.00001"},            // fixed form for any exponent
+    {fixed_format, 0, Extended{1.0} / 1e7, "0"},                  // rounded away: bare zero
+    {0, 3, Extended{1.0} / 3.0, "0.333"},                         // precision 3
+    {0, -1, Extended{1.0} / 3.0, "0.333333"},                     // a negative precision stands for 6
+    {0, 0, extended_power_of_ten(4000), "1e+4000"},               // extended range: four exponent digits
 };
 
 TEST(RealWriter, HonoursTheFormatSettings) {
@@ -195,8 +195,8 @@ void write_on_error_handle_trapping_invalid(double x) {
     streambuf_create_on(buf, posix_device(2), nullptr);
     OutputStream s;
     s.buf = &buf;
-    x87::clear_exceptions();
-    x87::load_control_word(x87::initial_control_word & ~x87::invalid_flag);
+    unit::clear_exceptions();
+    unit::load_control_word(x87::initial_control_word & ~x87::invalid_flag);
     write_double(s, x);
     _exit(0);
 }

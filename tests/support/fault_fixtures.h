@@ -7,7 +7,6 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,13 +20,13 @@
 #include "support/fault_texts.h"
 #include "x87/float_bits.h"
 #include "x87/fp_constants.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 
 namespace calc::test {
 
 // The ten bytes of an extended value, as text for readable failures.
-inline std::string extended_hex(long double x) {
-    bits::Extended e = bits::extended_of(x);
+inline std::string extended_hex(Extended x) {
+    bits::ExtendedParts e = bits::extended_of(x);
     char text[32];
     static const char digits[] = "0123456789ABCDEF";
     int n = 0;
@@ -38,8 +37,8 @@ inline std::string extended_hex(long double x) {
     return std::string(text, n);
 }
 
-inline long double widened(std::uint64_t double_bits) {
-    return (long double)bits::to_double(double_bits);
+inline Extended widened(std::uint64_t double_bits) {
+    return (Extended)bits::to_double(double_bits);
 }
 
 // ---- runs that end the process: inside EXPECT_EXIT ---------------------------------------
@@ -59,9 +58,9 @@ template <typename Call>
     standard_error_on_handle_2();
     install_sigfpe_entry(sigfpe_entry);
     fpu_setup();
-    volatile long double sink = call();
+    volatile Extended sink = call();
     (void)sink;
-    x87::wait();
+    unit::wait();
     _exit(0);
 }
 
@@ -75,9 +74,16 @@ inline constexpr int zero_divide = x87::zero_divide_flag;
 inline constexpr int overflow = x87::overflow_flag;
 inline constexpr int no_trap = 0x40;  // no combination of the three flags
 
+inline void exit_with_flags(std::uint16_t status, std::uint16_t) {
+    _exit(status & x87::trapping_flags);
+}
+
+// The hardware unit's trap arrives by SIGFPE, the software unit's at its trap handler.
 inline void exit_with_trapped_flags(int, siginfo_t*, void* context) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
-    _exit(uc->uc_mcontext.fpregs->swd & x87::trapping_flags);
+    std::uint16_t status = 0;
+    std::uint16_t control = 0;
+    if (!unit::interrupted_words(context, status, control)) _exit(no_trap + 1);
+    exit_with_flags(status, control);
 }
 
 // Runs `op` in a child under the run's control word, with a handler that only looks: the
@@ -90,10 +96,11 @@ int first_trap(Operation op) {
         action.sa_sigaction = exit_with_trapped_flags;
         action.sa_flags = SA_SIGINFO;
         sigaction(SIGFPE, &action, nullptr);
-        x87::clear_exceptions();
-        x87::load_control_word(x87::run_control_word);
+        unit::set_trap_handler(exit_with_flags);
+        unit::clear_exceptions();
+        unit::load_control_word(x87::run_control_word);
         op();
-        x87::wait();
+        unit::wait();
         _exit(no_trap);
     }
     int status = 0;

@@ -156,11 +156,6 @@ inline bool interrupted_words(const void*, std::uint16_t&, std::uint16_t&) {
     return false;
 }
 
-// A processor without an x87 still has this unit.
-inline bool processor_has_fpu() {
-    return true;
-}
-
 std::uint16_t control_word();
 void load_control_word(std::uint16_t cw);
 std::uint16_t status_word();

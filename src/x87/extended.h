@@ -1,0 +1,78 @@
+// The one extended-precision type and the unit's operations on it, for everything above the
+// unit. Two implementations, chosen at configure time:
+//   hardware  the x87 itself: the type is its 80-bit format, which C++ spells long double on
+//             x86-64, the operations are the instructions of x87.h;
+//   software  the twin in soft/, for processors without an x87: the same format, results,
+//             exception flags, control word and trap mask.
+// Arithmetic and comparisons are the type's operators; the operations the compiler would
+// not emit on its own, or not where the program needs them, are functions of namespace unit.
+#pragma once
+
+#include <cstdint>
+
+#include "x87/fp_constants.h"
+
+#if CALC_SOFTWARE_UNIT
+
+#include "x87/soft/soft_unit.h"
+
+#else
+
+#include <ucontext.h>
+
+#include "x87/x87.h"
+
+namespace calc {
+
+using Extended = long double;
+
+namespace unit {
+
+using x87::Order;
+
+using x87::clear_exceptions;
+using x87::control_word;
+using x87::init;
+using x87::load_control_word;
+using x87::status_word;
+using x87::wait;
+
+using x87::compare_signalling;
+using x87::equal_signalling;
+using x87::load_double;
+using x87::round_to_double;
+using x87::truncate;
+using x87::truncate_to_int;
+
+using x87::cosine;
+using x87::exp2_minus_1;
+using x87::partial_arctangent;
+using x87::scale;
+using x87::sine;
+using x87::square_root;
+using x87::y_log2_1p_x;
+using x87::y_log2_x;
+
+using x87::ln_2;
+using x87::log2_e;
+using x87::pi;
+
+// A trap handler of the software unit; the hardware has none: its traps arrive by SIGFPE,
+// at the program's entry.
+using TrapHandler = void (*)(std::uint16_t status, std::uint16_t control);
+inline void set_trap_handler(TrapHandler) {}
+
+// The status and control words of the computation a SIGFPE interrupted, as the kernel saved
+// them in the signal's context. False when it saved none.
+inline bool interrupted_words(const void* context, std::uint16_t& status, std::uint16_t& control) {
+    const auto* uc = static_cast<const ucontext_t*>(context);
+    if (uc->uc_mcontext.fpregs == nullptr) return false;
+    status = uc->uc_mcontext.fpregs->swd;
+    control = uc->uc_mcontext.fpregs->cwd;
+    return true;
+}
+
+}  // namespace unit
+}  // namespace calc
+
+#endif
