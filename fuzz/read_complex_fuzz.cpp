@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         calc::error_number = 0;
         unit_reset();
         calc::read_complex(h.stream, z);
-        std::uint16_t flags = calc::x87::status_word();
+        std::uint16_t flags = calc::unit::status_word();
 
         ModelComplex want = model_read_complex(model);
         FUZZ_CHECK(h.stream.state.value == model.state, "read %d: state %#x, expected %#x", r,

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         calc::error_number = 0;
         unit_reset();
         calc::read_real(h.stream, target);
-        std::uint16_t flags = calc::x87::status_word();
+        std::uint16_t flags = calc::unit::status_word();
 
         std::string text;
         bool accepted = model_read_real(model, text);

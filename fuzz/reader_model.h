@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "x87/fp_constants.h"
-#include "x87/x87.h"
+#include "x87/extended.h"
 #include "streams/istream.h"
 #include "support/memory_streams.h"
 #include "streams/streambuf.h"
@@ -54,9 +54,9 @@ inline constexpr std::size_t digits_always_overflowing = digits_always_in_range 
 // The unit as the targets run it: everything masked, extended precision, nearest; no
 // exception flag left over from the previous input.
 inline void unit_reset() {
-    if (calc::x87::control_word() != calc::x87::initial_control_word)
-        calc::x87::load_control_word(calc::x87::initial_control_word);
-    calc::x87::clear_exceptions();
+    if (calc::unit::control_word() != calc::x87::initial_control_word)
+        calc::unit::load_control_word(calc::x87::initial_control_word);
+    calc::unit::clear_exceptions();
 }
 
 struct FuzzInput {

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     unit_reset();
     std::string text = write_text_of(x);
-    std::uint16_t flags = calc::x87::status_word();
+    std::uint16_t flags = calc::unit::status_word();
     FUZZ_CHECK((flags & (invalid_flag | zero_divide_flag | overflow_flag)) == 0,
                "writing %a raised status %#x", x, flags);
 
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     unit_reset();
     double r = read_back(text);
-    flags = calc::x87::status_word();
+    flags = calc::unit::status_word();
     FUZZ_CHECK((flags & (invalid_flag | zero_divide_flag | overflow_flag)) == 0,
                "reading back %s raised status %#x", text.c_str(), flags);
     double diff = std::fabs(r - x);

@@ -3,6 +3,8 @@
 #   fp-discipline  no SSE floating-point arithmetic, comparison or conversion in the
 #                  program's own functions: every computation runs on the x87 unit in
 #                  extended precision (moves of doubles through xmm registers are fine).
+#   no-x87         (the software unit's build) no x87 instruction at all in the program's
+#                  own functions: the unit's inline assembly is not compiled there.
 #   dependencies   the program needs the C library only: no C++ runtime, no libm.
 set -euo pipefail
 check=$1
@@ -21,6 +23,18 @@ fp-discipline)
     exit 1
   fi
   echo "fp-discipline: 1 passed, 0 failed"
+  ;;
+no-x87)
+  found=$(objdump -d --no-show-raw-insn -C "$program" \
+    | awk '/^[0-9a-f]+ <.*>:$/ { inside = ($0 ~ /<calc::/); name = $0; next }
+           inside { print name "  " $0 }' \
+    | grep -E '[[:space:]]f[a-z0-9]+[[:space:]]' || true)
+  if [ -n "$found" ]; then
+    echo "x87 instructions in the software unit's program:"
+    echo "$found" | head -40
+    exit 1
+  fi
+  echo "no-x87: 1 passed, 0 failed"
   ;;
 dependencies)
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')

@@ -227,7 +227,11 @@ TEST(RealFunctionFault, InvalidArgumentsEndTheRunWithoutAMathErrorLine) {
 
 TEST(RealFunctionFault, ReportedErrorsLeaveTheRunGoing) {
     // Under the run's own settings the reported errors do not trap: the line, then on.
-    EXPECT_EXIT(test::run_armed([] { return real::log(0.0) + real::exp(1000.0); }),
+    // (The operands of + are not sequenced, so the calls come one by one.)
+    EXPECT_EXIT(test::run_armed([] {
+                    Extended log_of_zero = real::log(0.0);
+                    return log_of_zero + real::exp(1000.0);
+                }),
                 ::testing::ExitedWithCode(0), "^log: SING error\r\nexp: OVERFLOW error\r\n$");
     EXPECT_EXIT(test::run_armed([] { return real::exp(-1000.0) + real::atan2(1e-310, 1e-310); }),
                 ::testing::ExitedWithCode(0), "^$");

@@ -24,7 +24,9 @@ void raise(unsigned flags) {
     if ((status & ~control & 0x3F) == 0) return;
     status |= error_summary | busy;
     if (trap_handler != nullptr) trap_handler(status, control);
-    // No handler, or one that came back: the process ends as an unhandled trap would end it.
+    // No handler took it: the process ends by the signal, as after a hardware trap that
+    // nobody handles (which would only repeat if its signal were ignored).
+    ::signal(SIGFPE, SIG_DFL);
     ::raise(SIGFPE);
 }
 

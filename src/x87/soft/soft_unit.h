@@ -43,6 +43,12 @@ class Extended {
     // An integer loaded: always exact.
     constexpr explicit Extended(std::int32_t n) : Extended(from_integer(n)) {}
 
+    // A copy of a volatile object, as tests keep values from the optimiser. (A template,
+    // so never the copy constructor: the type stays trivially copyable.)
+    template <typename Same, typename = std::enable_if_t<std::is_same_v<Same, Extended>>>
+    Extended(const volatile Same& other)
+        : significand(other.significand), sign_exponent(other.sign_exponent) {}
+
     static constexpr Extended from_parts(std::uint16_t sign_exponent, std::uint64_t significand) {
         Extended x;
         x.sign_exponent = sign_exponent;
