@@ -1,4 +1,4 @@
-// fucomi and fcomi: the order of two values; the signalling one calls every NaN invalid.
+// fcomi and fucomi: the order of two values; the signalling one calls every NaN invalid.
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -26,6 +26,8 @@ int order(Extended a, Extended b, Kind ka, Kind kb) {
     return na ? -magnitude : magnitude;
 }
 
+}  // namespace
+
 Relation compare(Extended a, Extended b, bool signalling) {
     Kind ka = kind_of(a);
     Kind kb = kind_of(b);
@@ -40,12 +42,6 @@ Relation compare(Extended a, Extended b, bool signalling) {
     if (is_denormal(a) || is_denormal(b)) raise(denormal);
     int o = order(a, b, ka, kb);
     return o < 0 ? Relation::less : o > 0 ? Relation::greater : Relation::equal;
-}
-
-}  // namespace
-
-Relation compare_quiet(Extended a, Extended b) {
-    return compare(a, b, false);
 }
 
 }  // namespace calc::soft

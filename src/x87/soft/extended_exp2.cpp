@@ -30,9 +30,12 @@ Extended exp2_minus_1(Extended x) {
     if (k == Kind::zero) return x;
     if (k == Kind::infinity) return sign_of(x) ? Extended(-1.0) : x;
     if (is_denormal(x)) raise(denormal);
-    // The rational results: 2^1 - 1 and 2^-1 - 1.
     Unpacked u = unpack(x);
-    if (u.e == 0 && u.m == u128{1} << 127) return Extended(u.negative ? -0.5 : 1.0);
+    // The rational results: 2^1 - 1 and 2^-1 - 1, which the x87 still calls inexact.
+    if (u.e == 0 && u.m == u128{1} << 127) {
+        raise(precision);
+        return Extended(u.negative ? -0.5 : 1.0);
+    }
     return correctly_rounded(approximate_exp2_minus_1, &x, 80);
 }
 

@@ -29,6 +29,14 @@ mpfr_exp_t approximate_y_log2_1p_x(mpfr_ptr out, mpfr_prec_t w, const Extended* 
     return w - 3;
 }
 
+// The order of the magnitude of a finite non-zero x against 1, without a flag raised:
+// -1, 0 or 1.
+int magnitude_against_one(Extended x) {
+    Unpacked u = unpack(x);
+    if (u.e != 0) return u.e < 0 ? -1 : 1;
+    return u.m == u128{1} << 127 ? 0 : 1;
+}
+
 // A power of two has an exact logarithm, its exponent: the result is one product.
 bool is_power_of_two(Extended x) {
     Unpacked u = unpack(x);
@@ -86,12 +94,16 @@ Extended y_log2_x(Extended y, Extended x) {
     } else if (kx == Kind::infinity) {
         log_sign = 1;
     } else {
-        Relation r = compare_quiet(x, Extended(1.0));
-        log_sign = r == Relation::less ? -1 : r == Relation::greater ? 1 : 0;
+        log_sign = magnitude_against_one(x);
     }
     Extended r;
     if (log_special(y, kx, log_sign, kx == Kind::zero || kx == Kind::infinity, r)) return r;
-    if (is_power_of_two(x)) return multiply(y, Extended(unpack(x).e));
+    if (is_power_of_two(x)) {
+        // The x87 calls even this exact product inexact.
+        Extended product = multiply(y, Extended(unpack(x).e));
+        raise(precision);
+        return product;
+    }
     const Extended yx[] = {y, x};
     return correctly_rounded(approximate_y_log2_x, yx, 80);
 }
@@ -105,16 +117,18 @@ Extended y_log2_1p_x(Extended y, Extended x) {
     if (is_denormal(x) || is_denormal(y)) raise(denormal);
     // Outside its domain (|x| < 1 - sqrt(2)/2) the hardware's result is undefined; the
     // logarithm of 1 + x is taken wherever it exists.
-    Relation to_minus_one = compare_quiet(x, Extended(-1.0));
-    int log_sign = kx == Kind::zero ? 0 : to_minus_one == Relation::less ? 2 : sign_of(x) ? -1 : 1;
-    bool log_infinite = to_minus_one == Relation::equal || kx == Kind::infinity;
+    // 1 + x below, at or above zero, for the logarithm's special cases.
+    int against_minus_one = 1;
+    if (sign_of(x) && kx == Kind::infinity) against_minus_one = -1;
+    if (sign_of(x) && kx == Kind::finite) against_minus_one = -magnitude_against_one(x);
+    int log_sign = kx == Kind::zero ? 0 : against_minus_one < 0 ? 2 : sign_of(x) ? -1 : 1;
+    bool log_infinite = against_minus_one == 0 || kx == Kind::infinity;
     Extended r;
     if (kx == Kind::zero) {
         if (kind_of(y) == Kind::infinity) return invalid_operation();
         return zero(sign_of(y) != sign_of(x));
     }
-    if (log_special(y, to_minus_one == Relation::equal ? Kind::zero : kx, log_sign, log_infinite,
-                    r))
+    if (log_special(y, against_minus_one == 0 ? Kind::zero : kx, log_sign, log_infinite, r))
         return r;
     const Extended yx[] = {y, x};
     return correctly_rounded(approximate_y_log2_1p_x, yx, 80);

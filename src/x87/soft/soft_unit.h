@@ -23,7 +23,8 @@ Extended multiply(Extended a, Extended b);
 Extended divide(Extended a, Extended b);
 Extended load_integer(std::int32_t n);
 enum class Relation { less, equal, greater, unordered };
-Relation compare_quiet(Extended a, Extended b);
+// fcomi (signalling: every NaN is invalid) or fucomi (only a signalling NaN is).
+Relation compare(Extended a, Extended b, bool signalling);
 }  // namespace soft
 
 // The 80-bit format in the x87's own memory layout: the 64-bit significand with its explicit
@@ -126,27 +127,27 @@ constexpr Extended operator-(Extended a) {
                                 a.significand);
 }
 
-// The quiet comparisons of C++ code (fucomi): only a signalling NaN raises invalid.
+// The comparisons of C++ code, as the compiler emits them for the x87: the ordering ones
+// signal (fcomi: any NaN operand is invalid), equality is quiet (fucomi: only a signalling
+// NaN is).
 inline bool operator<(Extended a, Extended b) {
-    return soft::compare_quiet(a, b) == soft::Relation::less;
+    return soft::compare(a, b, true) == soft::Relation::less;
 }
 inline bool operator>(Extended a, Extended b) {
-    return soft::compare_quiet(a, b) == soft::Relation::greater;
+    return soft::compare(a, b, true) == soft::Relation::greater;
 }
 inline bool operator<=(Extended a, Extended b) {
-    soft::Relation r = soft::compare_quiet(a, b);
+    soft::Relation r = soft::compare(a, b, true);
     return r == soft::Relation::less || r == soft::Relation::equal;
 }
 inline bool operator>=(Extended a, Extended b) {
-    soft::Relation r = soft::compare_quiet(a, b);
+    soft::Relation r = soft::compare(a, b, true);
     return r == soft::Relation::greater || r == soft::Relation::equal;
 }
 inline bool operator==(Extended a, Extended b) {
-    return soft::compare_quiet(a, b) == soft::Relation::equal;
+    return soft::compare(a, b, false) == soft::Relation::equal;
 }
-inline bool operator!=(Extended a, Extended b) {
-    return !(a == b);
-}
+inline bool operator!=(Extended a, Extended b) { return !(a == b); }
 
 namespace unit {
 

@@ -1,0 +1,498 @@
+// Produces unit_table.inc: runs every case below on this machine's x87 and on the software
+// unit, and writes the x87's result and flags beside the correctly rounded result.
+//
+//   build/make_unit_table > tests/x87/unit_table.inc   (an x86-64 build; not part of ctest)
+//
+// Where the two results of a basic operation or their flags differ, the software unit is
+// wrong: that is reported on standard error and the program fails.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "x87/soft/soft_unit.h"
+#include "x87/x87.h"
+#include "x87/unit_table.h"
+
+namespace calc::test {
+namespace {
+
+constexpr std::uint16_t all_masked = 0x137F;  // the program's settings with nothing unmasked
+
+long double to_hardware(Bits b) {
+    unsigned char raw[sizeof(long double)] = {};
+    std::memcpy(raw, &b.significand, 8);
+    std::memcpy(raw + 8, &b.sign_exponent, 2);
+    long double x;
+    std::memcpy(&x, raw, sizeof x);
+    return x;
+}
+
+Bits of_hardware(long double x) {
+    unsigned char raw[sizeof(long double)];
+    std::memcpy(raw, &x, sizeof x);
+    Bits b;
+    std::memcpy(&b.significand, raw, 8);
+    std::memcpy(&b.sign_exponent, raw + 8, 2);
+    return b;
+}
+
+Extended to_software(Bits b) { return Extended::from_parts(b.sign_exponent, b.significand); }
+Bits of_software(Extended x) { return Bits{x.sign_exponent, x.significand}; }
+
+Bits integer_bits(std::uint64_t n) { return Bits{0, n}; }
+
+std::uint64_t double_bits(double d) {
+    std::uint64_t u;
+    std::memcpy(&u, &d, 8);
+    return u;
+}
+
+// The operations run from volatile operands, so that nothing is folded at compile time.
+Bits run_hardware(Op op, Bits a_bits, Bits b_bits) {
+    volatile long double va = to_hardware(a_bits);
+    volatile long double vb = to_hardware(b_bits);
+    long double a = va;
+    long double b = vb;
+    volatile long double r = 0;
+    switch (op) {
+        case Op::load: {
+            volatile double d;
+            std::memcpy(const_cast<double*>(&d), &a_bits.significand, 8);
+            double dd = d;
+            long double x;
+            asm volatile("fldl %1" : "=t"(x) : "m"(dd));
+            r = x;
+            break;
+        }
+        case Op::store: {
+            double d;
+            asm volatile("fstpl %0" : "=m"(d) : "t"(a) : "st");
+            return integer_bits(double_bits(d));
+        }
+        case Op::add: r = a + b; break;
+        case Op::subtract: r = a - b; break;
+        case Op::multiply: r = a * b; break;
+        case Op::divide: r = a / b; break;
+        case Op::square_root: r = x87::square_root(a); break;
+        case Op::less: return integer_bits(a < b ? 1 : 0);
+        case Op::equal: return integer_bits(a == b ? 1 : 0);
+        case Op::compare:
+            return integer_bits(static_cast<std::uint64_t>(x87::compare_signalling(a, b)));
+        case Op::truncate: r = x87::truncate(a); break;
+        case Op::to_int:
+            return integer_bits(static_cast<std::uint32_t>(x87::truncate_to_int(a)));
+        case Op::scale: r = x87::scale(a, b); break;
+        case Op::sine: r = x87::sine(a); break;
+        case Op::cosine: r = x87::cosine(a); break;
+        case Op::arctangent: r = x87::partial_arctangent(a, b); break;
+        case Op::y_log2_x: r = x87::y_log2_x(a, b); break;
+        case Op::y_log2_1p_x: r = x87::y_log2_1p_x(a, b); break;
+        case Op::exp2_minus_1: r = x87::exp2_minus_1(a); break;
+        case Op::pi: r = x87::pi(); break;
+        case Op::ln_2: r = x87::ln_2(); break;
+        case Op::log2_e: r = x87::log2_e(); break;
+    }
+    return of_hardware(r);
+}
+
+Bits run_software(Op op, Bits a_bits, Bits b_bits) {
+    Extended a = to_software(a_bits);
+    Extended b = to_software(b_bits);
+    switch (op) {
+        case Op::load: {
+            double d;
+            std::memcpy(&d, &a_bits.significand, 8);
+            return of_software(unit::load_double(d));
+        }
+        case Op::store: return integer_bits(double_bits(unit::round_to_double(a)));
+        case Op::add: return of_software(a + b);
+        case Op::subtract: return of_software(a - b);
+        case Op::multiply: return of_software(a * b);
+        case Op::divide: return of_software(a / b);
+        case Op::square_root: return of_software(unit::square_root(a));
+        case Op::less: return integer_bits(a < b ? 1 : 0);
+        case Op::equal: return integer_bits(a == b ? 1 : 0);
+        case Op::compare:
+            return integer_bits(static_cast<std::uint64_t>(unit::compare_signalling(a, b)));
+        case Op::truncate: return of_software(unit::truncate(a));
+        case Op::to_int:
+            return integer_bits(static_cast<std::uint32_t>(unit::truncate_to_int(a)));
+        case Op::scale: return of_software(unit::scale(a, b));
+        case Op::sine: return of_software(unit::sine(a));
+        case Op::cosine: return of_software(unit::cosine(a));
+        case Op::arctangent: return of_software(unit::partial_arctangent(a, b));
+        case Op::y_log2_x: return of_software(unit::y_log2_x(a, b));
+        case Op::y_log2_1p_x: return of_software(unit::y_log2_1p_x(a, b));
+        case Op::exp2_minus_1: return of_software(unit::exp2_minus_1(a));
+        case Op::pi: return of_software(unit::pi());
+        case Op::ln_2: return of_software(unit::ln_2());
+        case Op::log2_e: return of_software(unit::log2_e());
+    }
+    return Bits{};
+}
+
+bool transcendental(Op op) {
+    return op == Op::sine || op == Op::cosine || op == Op::arctangent || op == Op::y_log2_x ||
+           op == Op::y_log2_1p_x || op == Op::exp2_minus_1;
+}
+
+const char* op_name(Op op) {
+    static const char* const names[] = {
+        "load", "store", "add", "subtract", "multiply", "divide", "square_root",
+        "less", "equal", "compare", "truncate", "to_int", "scale", "sine", "cosine",
+        "arctangent", "y_log2_x", "y_log2_1p_x", "exp2_minus_1", "pi", "ln_2", "log2_e",
+    };
+    return names[static_cast<int>(op)];
+}
+
+struct Case {
+    Op op;
+    Bits a;
+    Bits b;
+    std::string what;
+};
+
+Bits E(std::uint16_t se, std::uint64_t significand) { return Bits{se, significand}; }
+Bits D(double d) { return of_hardware(static_cast<long double>(d)); }
+Bits raw_double(std::uint64_t bits) { return Bits{0, bits}; }
+
+const Bits none{0, 0};
+const Bits one = D(1.0);
+const Bits two = D(2.0);
+const Bits zero = D(0.0);
+const Bits minus_zero = E(0x8000, 0);
+const Bits infinity = E(0x7FFF, 0x8000000000000000);
+const Bits minus_infinity = E(0xFFFF, 0x8000000000000000);
+const Bits quiet_nan = E(0x7FFF, 0xC000000000000123);
+const Bits signalling_nan = E(0x7FFF, 0x8000000000000123);
+const Bits largest = E(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+const Bits smallest_normal = E(0x0001, 0x8000000000000000);
+const Bits smallest_denormal = E(0x0000, 0x0000000000000001);
+const Bits denormal = E(0x0000, 0x4000000000000000);
+const Bits third = E(0x3FFD, 0xAAAAAAAAAAAAAAAB);
+const Bits ln2 = E(0x3FFE, 0xB17217F7D1CF79AC);
+
+std::vector<Case> cases() {
+    return {
+        {Op::load, raw_double(0x3FF0000000000000), none, "1: exact"},
+        {Op::load, raw_double(0x0000000000000001), none, "smallest subnormal: denormal, normalised"},
+        {Op::load, raw_double(0x800FFFFFFFFFFFFF), none, "largest negative subnormal: denormal"},
+        {Op::load, raw_double(0x8000000000000000), none, "-0 keeps its sign"},
+        {Op::load, raw_double(0x7FF0000000000000), none, "infinity: nothing raised"},
+        {Op::load, raw_double(0x7FF8000000000001), none, "quiet NaN: nothing raised"},
+        {Op::load, raw_double(0x7FF0000000000001), none, "signalling NaN: invalid, comes in quiet"},
+        {Op::load, raw_double(0x7FEFFFFFFFFFFFFF), none, "largest double: exact"},
+
+        {Op::store, third, none, "1/3: inexact"},
+        {Op::store, E(0x43FE, 0xFFFFFFFFFFFFFC00), none, "halfway above the largest double: overflows"},
+        {Op::store, E(0x43FE, 0xFFFFFFFFFFFFFBFF), none, "just below that halfway: the largest"},
+        {Op::store, E(0x7FFE, 0x8000000000000000), none, "far beyond the range: overflow, infinity"},
+        {Op::store, E(0x3BCD, 0x8000000000000000), none, "2^-1074: exact subnormal, no underflow"},
+        {Op::store, E(0x3BCC, 0x8000000000000000), none, "2^-1075: halfway to zero, even is zero"},
+        {Op::store, E(0x3BCC, 0xC000000000000000), none, "3 x 2^-1076: rounds up to 2^-1074"},
+        {Op::store, E(0x3C00, 0xFFFFFFFFFFFFFFFF), none,
+         "just below the smallest normal, rounds up to it: inexact, no underflow"},
+        {Op::store, E(0x3C00, 0xFFFFFFFFFFFFF000), none, "largest subnormal: exact"},
+        {Op::store, E(0x3C00, 0xFFFFFFFFFFFFF800), none, "halfway above the largest subnormal"},
+        {Op::store, E(0x3C00, 0xFFFFFFFFFFFFE001), none, "inexact subnormal: underflow"},
+        {Op::store, smallest_denormal, none, "extended denormal: zero, underflow"},
+        {Op::store, signalling_nan, none, "signalling NaN: invalid, a quiet NaN stored"},
+        {Op::store, quiet_nan, none, "quiet NaN: its leading fraction bits kept"},
+        {Op::store, minus_infinity, none, "-infinity"},
+        {Op::store, minus_zero, none, "-0"},
+
+        {Op::add, one, E(0x3FBF, 0x8000000000000000), "1 + 2^-64: a tie, even is 1"},
+        {Op::add, one, E(0x3FBF, 0xC000000000000000), "1 + 3 x 2^-65: rounds up"},
+        {Op::add, third, E(0xBFFD, 0xAAAAAAAAAAAAAAAB), "x + -x: +0"},
+        {Op::add, minus_zero, minus_zero, "-0 + -0: -0"},
+        {Op::add, zero, minus_zero, "+0 + -0: +0"},
+        {Op::add, infinity, minus_infinity, "inf + -inf: invalid"},
+        {Op::add, infinity, one, "inf + 1: inf"},
+        {Op::add, infinity, denormal, "inf + denormal: the denormal is still seen"},
+        {Op::add, largest, largest, "overflow: infinity"},
+        {Op::add, denormal, denormal, "two denormals: exact, no underflow"},
+        {Op::add, smallest_normal, E(0x8000, 0x0000000000000001), "down into the denormals"},
+        {Op::add, quiet_nan, one, "quiet NaN passed on"},
+        {Op::add, signalling_nan, one, "signalling NaN: invalid"},
+        {Op::add, E(0x7FFF, 0xC000000000000001), E(0xFFFF, 0xC000000000000002),
+         "two NaNs: the larger significand"},
+        {Op::add, one, E(0xBFFE, 0xFFFFFFFFFFFFFFFF), "1 - (1 - 2^-64): exact cancellation"},
+        {Op::add, one, E(0xBF37, 0x8000000000000000), "1 - 2^-200: inexact"},
+        {Op::subtract, infinity, infinity, "inf - inf: invalid"},
+        {Op::subtract, zero, zero, "0 - 0: +0"},
+        {Op::subtract, minus_zero, zero, "-0 - 0: -0"},
+        {Op::subtract, third, third, "x - x: +0"},
+        {Op::subtract, one, quiet_nan, "1 - NaN: the NaN's sign kept"},
+
+        {Op::multiply, zero, infinity, "0 x inf: invalid"},
+        {Op::multiply, E(0x3FFF, 0x8000000000000001), E(0x3FFF, 0x8000000000000001),
+         "(1 + 2^-63)^2: inexact"},
+        {Op::multiply, largest, two, "overflow"},
+        {Op::multiply, smallest_normal, D(0.5), "exact denormal: no underflow"},
+        {Op::multiply, smallest_normal, E(0x3FFE, 0xFFFFFFFFFFFFFFFF),
+         "tiny before rounding, rounds to the smallest normal: underflow"},
+        {Op::multiply, denormal, E(0x403F, 0x8000000000000000), "denormal x 2^64: denormal"},
+        {Op::multiply, smallest_denormal, D(0.5), "half the smallest denormal: even is zero"},
+        {Op::multiply, smallest_denormal, D(0.75), "0.75 of it: rounds to it"},
+        {Op::multiply, minus_zero, D(5.0), "-0 x 5: -0"},
+        {Op::multiply, quiet_nan, zero, "NaN x 0: NaN, nothing raised"},
+
+        {Op::divide, one, D(3.0), "1/3: inexact"},
+        {Op::divide, one, zero, "1/0: zero divide"},
+        {Op::divide, D(-1.0), zero, "-1/0: -inf"},
+        {Op::divide, zero, zero, "0/0: invalid"},
+        {Op::divide, infinity, infinity, "inf/inf: invalid"},
+        {Op::divide, zero, D(-5.0), "0/-5: -0"},
+        {Op::divide, infinity, zero, "inf/0: inf, no zero divide"},
+        {Op::divide, denormal, zero, "denormal/0: zero divide only"},
+        {Op::divide, one, denormal, "1/denormal: denormal"},
+        {Op::divide, largest, E(0x3FFE, 0x8000000000000000), "overflow"},
+        {Op::divide, smallest_normal, E(0x4000, 0xC000000000000000), "underflow"},
+        {Op::divide, D(10.0), D(10.0), "exact"},
+
+        {Op::square_root, D(4.0), none, "exact"},
+        {Op::square_root, two, none, "inexact"},
+        {Op::square_root, minus_zero, none, "-0"},
+        {Op::square_root, D(-1.0), none, "invalid"},
+        {Op::square_root, infinity, none, "inf"},
+        {Op::square_root, minus_infinity, none, "invalid"},
+        {Op::square_root, denormal, none, "denormal: a normal root"},
+        {Op::square_root, smallest_denormal, none, "2^-16445"},
+        {Op::square_root, quiet_nan, none, "NaN"},
+        {Op::square_root, E(0x3FFF, 0x8000000000000001), none, "1 + 2^-63"},
+
+        {Op::less, one, two, "1 < 2"},
+        {Op::less, two, one, "not 2 < 1"},
+        {Op::less, quiet_nan, one, "quiet NaN: an ordering comparison is invalid"},
+        {Op::less, minus_zero, zero, "-0 is not below +0"},
+        {Op::less, denormal, zero, "denormal"},
+        {Op::equal, two, two, "2 == 2"},
+        {Op::equal, minus_zero, zero, "-0 == +0"},
+        {Op::equal, quiet_nan, quiet_nan, "quiet NaN: unequal, nothing raised"},
+        {Op::equal, signalling_nan, one, "signalling NaN: invalid"},
+        {Op::compare, one, two, "less"},
+        {Op::compare, two, two, "equal"},
+        {Op::compare, D(3.0), two, "greater"},
+        {Op::compare, quiet_nan, one, "quiet NaN: invalid here"},
+        {Op::compare, minus_infinity, infinity, "affine: -inf below +inf"},
+        {Op::compare, minus_zero, zero, "-0 equals +0"},
+        {Op::compare, denormal, smallest_normal, "denormal"},
+
+        {Op::truncate, D(2.5), none, "2.5: 2, inexact"},
+        {Op::truncate, D(-2.5), none, "-2.5: -2"},
+        {Op::truncate, D(-0.3), none, "-0.3: -0"},
+        {Op::truncate, D(0.75), none, "0.75: 0"},
+        {Op::truncate, D(1e20), none, "an integer: exact"},
+        {Op::truncate, E(0x403E, 0xC000000000000001), none, "no fraction bits"},
+        {Op::truncate, infinity, none, "inf"},
+        {Op::truncate, quiet_nan, none, "NaN"},
+        {Op::truncate, denormal, none, "denormal: 0"},
+        {Op::to_int, D(2.9), none, "2.9: 2"},
+        {Op::to_int, D(-2.9), none, "-2.9: -2"},
+        {Op::to_int, D(2147483647.5), none, "just below 2^31: the largest"},
+        {Op::to_int, D(2147483648.0), none, "2^31: invalid, the indefinite integer"},
+        {Op::to_int, D(-2147483648.0), none, "-2^31: exact"},
+        {Op::to_int, D(-2147483648.5), none, "-2^31 - 0.5: chopped to -2^31"},
+        {Op::to_int, quiet_nan, none, "NaN: invalid"},
+        {Op::to_int, infinity, none, "inf: invalid"},
+        {Op::to_int, denormal, none, "denormal: 0, no denormal exception"},
+
+        {Op::scale, one, D(3.0), "1 x 2^3"},
+        {Op::scale, one, D(3.7), "the power truncated"},
+        {Op::scale, one, D(-3.7), "toward zero"},
+        {Op::scale, D(3.0), D(-16446.0), "into the denormals, inexact: underflow"},
+        {Op::scale, largest, one, "overflow"},
+        {Op::scale, one, infinity, "2^inf: inf"},
+        {Op::scale, zero, infinity, "0 x 2^inf: invalid"},
+        {Op::scale, infinity, minus_infinity, "inf x 2^-inf: invalid"},
+        {Op::scale, one, minus_infinity, "2^-inf: 0"},
+        {Op::scale, denormal, zero, "denormal x 2^0"},
+        {Op::scale, one, D(100000.0), "far overflow"},
+        {Op::scale, one, D(-100000.0), "far underflow"},
+
+        {Op::sine, zero, none, "+0"},
+        {Op::sine, minus_zero, none, "-0"},
+        {Op::sine, one, none, "1"},
+        {Op::sine, D(-0.5), none, "-0.5"},
+        {Op::sine, E(0x4000, 0xC90FDAA22168C235), none, "the unit's pi, rounded"},
+        {Op::sine, D(3.0), none, "3"},
+        {Op::sine, D(100.0), none, "100"},
+        {Op::sine, D(1e10), none, "1e10"},
+        {Op::sine, E(0x403D, 0xFFFFFFFFFFFFFFFF), none, "just below 2^63"},
+        {Op::sine, E(0x403E, 0x8000000000000000), none, "2^63: left as it is"},
+        {Op::sine, infinity, none, "inf: invalid"},
+        {Op::sine, quiet_nan, none, "NaN"},
+        {Op::sine, denormal, none, "denormal"},
+        {Op::sine, E(0x3FD7, 0x8000000000000000), none, "2^-40"},
+        {Op::cosine, zero, none, "1"},
+        {Op::cosine, one, none, "1"},
+        {Op::cosine, D(0x1.921fb54442d18p0), none,
+         "the double nearest pi/2: by the unit's pi, 6.12303e-17"},
+        {Op::cosine, D(1e-10), none, "1e-10: below 1"},
+        {Op::cosine, D(10.0), none, "10"},
+        {Op::cosine, E(0x403C, 0x8000000000000000), none, "2^61"},
+        {Op::cosine, E(0x403E, 0x8000000000000000), none, "2^63: left as it is"},
+        {Op::cosine, minus_infinity, none, "-inf: invalid"},
+
+        {Op::arctangent, one, one, "pi/4"},
+        {Op::arctangent, D(0.5), one, "y/x below 1, as atan2 uses it"},
+        {Op::arctangent, one, D(2.5), "1/x, as atan2 uses it"},
+        {Op::arctangent, zero, one, "+0"},
+        {Op::arctangent, zero, D(-1.0), "pi"},
+        {Op::arctangent, minus_zero, D(-1.0), "-pi"},
+        {Op::arctangent, minus_zero, zero, "-0"},
+        {Op::arctangent, one, zero, "pi/2"},
+        {Op::arctangent, infinity, infinity, "pi/4"},
+        {Op::arctangent, minus_infinity, minus_infinity, "-3pi/4"},
+        {Op::arctangent, one, infinity, "+0"},
+        {Op::arctangent, one, minus_infinity, "pi"},
+        {Op::arctangent, E(0x0100, 0x8000000000000000), D(1e300), "tiny: underflow"},
+        {Op::arctangent, quiet_nan, one, "NaN"},
+
+        {Op::y_log2_x, ln2, two, "ln2 x 1: exact"},
+        {Op::y_log2_x, ln2, D(10.0), "ln 10"},
+        {Op::y_log2_x, ln2, D(0.1), "ln 0.1"},
+        {Op::y_log2_x, one, zero, "log2 0: zero divide, -inf"},
+        {Op::y_log2_x, D(-1.0), zero, "-log2 0: +inf"},
+        {Op::y_log2_x, one, D(-1.0), "negative x: invalid"},
+        {Op::y_log2_x, one, one, "log2 1: +0"},
+        {Op::y_log2_x, zero, infinity, "0 x log2 inf: invalid"},
+        {Op::y_log2_x, infinity, one, "inf x log2 1: invalid"},
+        {Op::y_log2_x, zero, zero, "0 x log2 0: invalid"},
+        {Op::y_log2_x, one, infinity, "log2 inf: inf"},
+        {Op::y_log2_x, ln2, largest, "log of the largest"},
+        {Op::y_log2_x, ln2, denormal, "log of a denormal"},
+        {Op::y_log2_x, ln2, E(0x3FFF, 0x8000000000000001), "just above 1"},
+        {Op::y_log2_1p_x, ln2, E(0x3FF5, 0x8000000000000000), "ln(1 + 2^-10)"},
+        {Op::y_log2_1p_x, ln2, D(-0.25), "ln 0.75"},
+        {Op::y_log2_1p_x, ln2, D(0.25), "ln 1.25"},
+        {Op::y_log2_1p_x, ln2, zero, "+0"},
+        {Op::y_log2_1p_x, ln2, minus_zero, "-0"},
+        {Op::y_log2_1p_x, one, D(1e-20), "log2(1 + 1e-20)"},
+        {Op::y_log2_1p_x, infinity, zero, "inf x 0: invalid"},
+        {Op::y_log2_1p_x, ln2, denormal, "denormal"},
+
+        {Op::exp2_minus_1, zero, none, "+0"},
+        {Op::exp2_minus_1, minus_zero, none, "-0"},
+        {Op::exp2_minus_1, D(0.5), none, "sqrt 2 - 1"},
+        {Op::exp2_minus_1, D(-0.5), none, "1/sqrt 2 - 1"},
+        {Op::exp2_minus_1, one, none, "1: exact"},
+        {Op::exp2_minus_1, D(-1.0), none, "-0.5: exact"},
+        {Op::exp2_minus_1, D(0.25), none, "0.25"},
+        {Op::exp2_minus_1, E(0x3FE1, 0x8000000000000000), none, "2^-30"},
+        {Op::exp2_minus_1, E(0x3FB9, 0x8000000000000000), none, "2^-70"},
+        {Op::exp2_minus_1, denormal, none, "denormal"},
+        {Op::exp2_minus_1, quiet_nan, none, "NaN"},
+
+        // Found by comparing the two units on random operands; checked against MPFR at 400
+        // bits apart from the software unit.
+        {Op::sine, E(0x3FF3, 0xB417BA5CA0852EB6), none, "one unit off on the x87"},
+        {Op::cosine, E(0x4007, 0x97690CCFC3DE6C47), none, "one unit off on the x87"},
+        {Op::arctangent, E(0x3FD7, 0xA132E76B3A6D0B09), E(0x401C, 0xB7E097B18BBD3276),
+         "one unit off on the x87"},
+        {Op::y_log2_x, E(0x3FBE, 0xADBCE91BA7165813), E(0x4010, 0xA2861313FCFDA8C8),
+         "one unit off on the x87"},
+        {Op::y_log2_1p_x, E(0x3FD2, 0x941AB51A89E1DDB5), E(0x3FF1, 0xD5CE6F3799BBDEEA),
+         "one unit off on the x87"},
+        {Op::exp2_minus_1, E(0x3FE4, 0xFD5D19C1764BF0A1), none, "one unit off on the x87"},
+
+        {Op::pi, none, none, "pi rounded to nearest"},
+        {Op::ln_2, none, none, "ln 2 rounded to nearest"},
+        {Op::log2_e, none, none, "log2 e rounded to nearest"},
+    };
+}
+
+// Operands of random significands over a spread of exponents, for the rounding of the
+// transcendental instructions; |x| < 1 where the instruction asks for it.
+void add_random(std::vector<Case>& all) {
+    std::mt19937_64 random(20261223);
+    auto operand = [&random](int low, int high) {
+        auto span = static_cast<std::uint64_t>(high - low + 1);
+        auto exponent = static_cast<std::uint16_t>(0x3FFF + low + static_cast<int>(random() % span));
+        std::uint16_t sign = (random() & 1) != 0 ? 0x8000 : 0;
+        return E(static_cast<std::uint16_t>(sign | exponent), random() | 0x8000000000000000);
+    };
+    auto positive = [&](int low, int high) {
+        Bits b = operand(low, high);
+        b.sign_exponent &= 0x7FFF;
+        return b;
+    };
+    const Op basic[] = {Op::add, Op::subtract, Op::multiply, Op::divide};
+    for (Op op : basic)
+        for (int i = 0; i < 6; ++i) all.push_back({op, operand(-40, 40), operand(-40, 40), "random"});
+    for (int i = 0; i < 6; ++i) all.push_back({Op::square_root, positive(-40, 40), none, "random"});
+    for (int i = 0; i < 6; ++i) all.push_back({Op::store, operand(-40, 40), none, "random"});
+    for (int i = 0; i < 16; ++i) {
+        all.push_back({Op::sine, operand(-20, 62), none, "random"});
+        all.push_back({Op::cosine, operand(-20, 62), none, "random"});
+        all.push_back({Op::arctangent, operand(-30, 30), operand(-30, 30), "random"});
+        all.push_back({Op::y_log2_x, operand(-5, 5), positive(-300, 300), "random"});
+        all.push_back({Op::y_log2_1p_x, operand(-5, 5), operand(-30, -3), "random"});
+        all.push_back({Op::exp2_minus_1, operand(-30, -1), none, "random"});
+    }
+}
+
+void print_bits(Bits b) { std::printf("{0x%04X, 0x%016llX}", b.sign_exponent, static_cast<unsigned long long>(b.significand)); }
+
+std::string processor() {
+    std::FILE* f = std::fopen("/proc/cpuinfo", "r");
+    std::string vendor, family, model, name, stepping;
+    char line[512];
+    while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr) {
+        std::string s(line);
+        auto value = [&s] {
+            std::string v = s.substr(s.find(':') + 2);
+            return v.substr(0, v.size() - 1);
+        };
+        if (name.empty() && s.rfind("model name", 0) == 0) name = value();
+        else if (vendor.empty() && s.rfind("vendor_id", 0) == 0) vendor = value();
+        else if (family.empty() && s.rfind("cpu family", 0) == 0) family = value();
+        else if (model.empty() && s.rfind("model\t", 0) == 0) model = value();
+        else if (stepping.empty() && s.rfind("stepping", 0) == 0) stepping = value();
+    }
+    if (f != nullptr) std::fclose(f);
+    return name + " (" + vendor + ", family " + family + ", model " + model + ", stepping " + stepping + ")";
+}
+
+int run() {
+    std::vector<Case> all = cases();
+    add_random(all);
+    int wrong = 0;
+    std::printf("// Produced by tests/x87/make_unit_table.cpp on %s.\n", processor().c_str());
+    std::printf("// {operation, a, b, x87 result, x87 flags, correctly rounded result, what it shows}\n");
+    for (const Case& c : all) {
+        x87::load_control_word(all_masked);
+        x87::clear_exceptions();
+        Bits h = run_hardware(c.op, c.a, c.b);
+        auto hf = static_cast<unsigned>(x87::status_word() & 0x3F);
+        unit::load_control_word(all_masked);
+        unit::clear_exceptions();
+        Bits s = run_software(c.op, c.a, c.b);
+        auto sf = static_cast<unsigned>(unit::status_word() & 0x3F);
+        bool same = h.sign_exponent == s.sign_exponent && h.significand == s.significand;
+        if (sf != hf || (!same && !transcendental(c.op))) {
+            std::fprintf(stderr, "software unit differs: %s %s\n", op_name(c.op), c.what.c_str());
+            ++wrong;
+        }
+        std::printf("{Op::%s, ", op_name(c.op));
+        print_bits(c.a);
+        std::printf(", ");
+        print_bits(c.b);
+        std::printf(", ");
+        print_bits(h);
+        std::printf(", 0x%02X, ", hf);
+        print_bits(s);
+        std::string what = c.what;
+        if (!same && what.find("x87") == std::string::npos) what += ": one unit off on the x87";
+        std::printf(", \"%s\"},\n", what.c_str());
+    }
+    return wrong == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace calc::test
+
+int main() { return calc::test::run(); }
