@@ -17,7 +17,11 @@ run:
 With --memcheck every input runs under valgrind memcheck instead, and only its reports
 count (the emulated unit computes in double precision and traps nothing).
 
+With --emulator "COMMAND" each run goes through that command (a cross build's program under
+qemu-user); the memory check is left out then, since it would measure the emulator.
+
 Usage: robustness.py PROGRAM [--count N] [--seed S] [--jobs J] [--timeout T] [--memcheck]
+                     [--emulator COMMAND]
 Prints "N passed, N failed" and exits non-zero on any failure.
 """
 
@@ -26,6 +30,7 @@ import concurrent.futures
 import os
 import random
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -208,13 +213,13 @@ def random_input(rng):
 
 # ---- running ----------------------------------------------------------------------------
 
-def run_one(program, data, timeout, workdir, index, memcheck):
+def run_one(program, data, timeout, workdir, index, memcheck, emulator=""):
     inp = os.path.join(workdir, "in%d" % index)
     out = os.path.join(workdir, "out%d" % index)
     log = os.path.join(workdir, "vg%d" % index)
     with open(inp, "wb") as f:
         f.write(data)
-    command = [program]
+    command = shlex.split(emulator) + [program]
     if memcheck:
         command = ["valgrind", "-q", "--error-exitcode=97", "--log-file=" + log, program]
     with open(inp, "rb") as fin, open(out, "wb") as fout:
@@ -269,6 +274,8 @@ def main():
     ap.add_argument("--timeout", type=float, default=20.0)
     ap.add_argument("--memory-samples", type=int, default=40)
     ap.add_argument("--memory-margin-kib", type=int, default=512)
+    ap.add_argument("--emulator", default="",
+                    help="a command to run the program with (a cross build under qemu-user)")
     ap.add_argument("--memcheck", action="store_true",
                     help="run each input under valgrind memcheck; check only for its reports")
     args = ap.parse_args()
@@ -279,7 +286,7 @@ def main():
     with tempfile.TemporaryDirectory() as workdir:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             futures = {pool.submit(run_one, args.program, data, args.timeout, workdir, i,
-                                   args.memcheck): i
+                                   args.memcheck, args.emulator): i
                        for i, data in enumerate(inputs)}
             for fut in concurrent.futures.as_completed(futures):
                 problem, _ = fut.result()
@@ -288,7 +295,7 @@ def main():
 
         # Peak memory: the empty input against the largest inputs of the run.
         base, worst, sample = 0, (0, -1), []
-        if os.access("/usr/bin/time", os.X_OK) and not args.memcheck:
+        if os.access("/usr/bin/time", os.X_OK) and not args.memcheck and not args.emulator:
             sample = sorted(range(len(inputs)), key=lambda i: -len(inputs[i]))
             sample = sample[:args.memory_samples]
             base = peak_rss_kib(args.program, b"", workdir, -1)

@@ -7,6 +7,7 @@
 
 #include "e2e/expected.h"
 #include "e2e/harness.h"
+#include "support/emulation.h"
 
 namespace {
 
@@ -149,13 +150,14 @@ TEST(ForeignSigfpe, IsPassedToThePreviousAction) {
     Result r = child.finish();
     EXPECT_EQ(ending(r), killed_by(SIGFPE));
     EXPECT_EQ(r.out, prompt_a);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(calc::test::without_emulator_line(r.err), "");
 }
 
 // A SIGFPE sent while the starter had the signal blocked and still pending when the
 // program starts belongs to no computation of this run: it is dropped, and the run goes
 // on as it would had the signal never been sent.
 TEST(ForeignSigfpe, PendingAtTheStartIsDropped) {
+    if (calc::test::emulated) GTEST_SKIP() << "qemu-user cannot hold a sent SIGFPE pending";
     Launch s;
     s.in = Handle::bytes("(1,2)\n(3,4)\n(3,4)\n");
     s.sigfpe_pending = true;

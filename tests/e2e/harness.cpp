@@ -231,7 +231,16 @@ Child::Child(const Launch& launch) {
     err_capture_ = p.err_capture;
     out_is_terminal_ = launch.out.kind == Handle::Kind::terminal;
 
-    std::vector<std::string> words{COMPLEXCALC_PATH};
+    // A cross build's program runs under the emulator, the first words of the command.
+    std::vector<std::string> words;
+    std::string emulator = COMPLEXCALC_EMULATOR;
+    for (std::size_t start = 0; start < emulator.size();) {
+        std::size_t end = emulator.find(' ', start);
+        if (end == std::string::npos) end = emulator.size();
+        if (end > start) words.push_back(emulator.substr(start, end - start));
+        start = end + 1;
+    }
+    words.push_back(COMPLEXCALC_PATH);
     words.insert(words.end(), launch.args.begin(), launch.args.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());

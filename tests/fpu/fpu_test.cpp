@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/emulation.h"
 #include "support/fault_fixtures.h"
 #include "x87/fp_constants.h"
 #include "x87/extended.h"
@@ -178,6 +179,7 @@ TEST(FpuSetup, StaleFlagsDoNotTrapOnceUnmasked) {
 }
 
 TEST(FpuShutdown, DoesNothingBeforeSetup) {
+    if (test::emulated) GTEST_SKIP() << "starts the test program again, which emulation cannot";
     // A fresh process, so that no earlier test has run the set-up.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

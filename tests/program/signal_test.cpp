@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "runtime/exit.h"
+#include "support/emulation.h"
 #include "support/fault_fixtures.h"
 #include "x87/fp_constants.h"
 #include "x87/extended.h"
@@ -28,6 +29,7 @@ divide(volatile int& dividend, volatile int& divisor) {
 }
 
 TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
+    if (!test::integer_division_faults) GTEST_SKIP() << "integer division does not fault here";
     auto divide_by_zero = [] {
         install_sigfpe_entry(sigfpe_entry);
         divide(one, zero);
@@ -47,22 +49,24 @@ TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
 TEST(SigfpeEntryDeathTest, FaultsAreReportedWhenTheSignalCameBlocked) {
     const struct {
         const char* what;
+        bool integer;
         void (*fault)();
         const char* output;
     } cases[] = {
-        // The processor's integer divide fault.
-        {"divide by zero",
+        // The processor's integer divide fault (where integer division faults).
+        {"divide by zero", true,
          [] {
              install_sigfpe_entry(sigfpe_entry);
              divide(one, zero);
          },
          "^Divide error\r\n$"},
         // A trap of the unit: 0/0 under the run's settings.
-        {"0 / 0 on the unit",
+        {"0 / 0 on the unit", false,
          [] { test::run_armed([] { return (Extended)zero / (Extended)zero; }); },
          test::domain_fault_output.c_str()},
     };
     for (const auto& c : cases) {
+        if (c.integer && !test::integer_division_faults) continue;
         EXPECT_EXIT(
             {
                 sigset_t fpe;
@@ -158,7 +162,7 @@ TEST(SigfpeEntryDeathTest, ForeignSignalKillsWhenTheDefaultWasInPlace) {
         raise(SIGFPE);
         _exit(7);
     };
-    EXPECT_EXIT(by_default(), ::testing::KilledBySignal(SIGFPE), "^$");
+    EXPECT_EXIT(by_default(), ::testing::KilledBySignal(SIGFPE), test::nothing_before_the_signal);
 }
 
 // With an ignoring action before ours, who raised the signal decides: one sent, whether by
@@ -209,7 +213,7 @@ TEST(SigfpeEntryDeathTest, UnitTrapWhileNotArmedEndsAsWithoutTheEntryEvenWhenIgn
         (void)q;
         _exit(7);
     };
-    EXPECT_EXIT(trap(), ::testing::KilledBySignal(SIGFPE), "^$");
+    EXPECT_EXIT(trap(), ::testing::KilledBySignal(SIGFPE), test::nothing_before_the_signal);
 }
 
 }  // namespace

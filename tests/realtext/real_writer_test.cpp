@@ -10,6 +10,7 @@
 #include "realtext/real_writer.h"
 #include "streams/ostream.h"
 #include "streams/posix_device.h"
+#include "support/emulation.h"
 #include "support/memory_streams.h"
 #include "x87/extended.h"
 
@@ -206,9 +207,9 @@ TEST(RealWriterDeathTest, NaNAndInfinityTrapBeforeAnyOutput) {
     EXPECT_EXIT(write_on_error_handle_trapping_invalid(1.5), testing::ExitedWithCode(0), "^1\\.5$");
     // A NaN traps at the comparison with zero, an infinity at its first digit.
     EXPECT_EXIT(write_on_error_handle_trapping_invalid(__builtin_nan("")),
-                testing::KilledBySignal(SIGFPE), "^$");
+                testing::KilledBySignal(SIGFPE), test::nothing_before_the_signal);
     EXPECT_EXIT(write_on_error_handle_trapping_invalid(-__builtin_inf()),
-                testing::KilledBySignal(SIGFPE), "^$");
+                testing::KilledBySignal(SIGFPE), test::nothing_before_the_signal);
 }
 
 }  // namespace

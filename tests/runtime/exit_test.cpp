@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "support/emulation.h"
+
 // The end of the process, taken over for this test program so that the state in which
 // final_exit leaves the process can be looked at just before it ends. Without a probe
 // it ends the process exactly as the C library's _exit does.
@@ -145,6 +147,7 @@ void counting_entry(int, siginfo_t*, void*) {
 // the entry drops it instead of delivering it, and leaves SIGFPE unblocked, so that a
 // signal sent from then on does reach the entry.
 TEST(SigfpeActionDeathTest, APendingSentSignalIsDroppedAndTheNextOneArrives) {
+    if (test::emulated) GTEST_SKIP() << "qemu-user cannot hold a sent SIGFPE pending";
     auto run = [] {
         sigset_t fpe;
         sigemptyset(&fpe);

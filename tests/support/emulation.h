@@ -1,0 +1,34 @@
+// What differs when the tests run under an emulator (a cross build's tests under qemu-user,
+// CALC_EMULATED) or on a processor other than x86-64.
+#pragma once
+
+#include <string>
+
+namespace calc::test {
+
+#if CALC_EMULATED
+inline constexpr bool emulated = true;
+#else
+inline constexpr bool emulated = false;
+#endif
+
+// Integer division by zero, or of the least integer by -1, is a processor fault on x86-64
+// only; on aarch64 it gives a quotient and raises nothing.
+#if defined(__x86_64__)
+inline constexpr bool integer_division_faults = true;
+#else
+inline constexpr bool integer_division_faults = false;
+#endif
+
+// Standard error of a program killed by a signal: nothing of the program's own. Under
+// qemu-user the emulator adds its line "qemu: uncaught target signal 8 (...) - core dumped".
+inline constexpr const char* nothing_before_the_signal =
+    emulated ? "^(qemu: uncaught target signal [0-9]+ \\([^)]*\\) - [a-z ]+\n)?$" : "^$";
+
+inline std::string without_emulator_line(std::string err) {
+    std::string::size_type at = err.rfind("qemu: uncaught target signal ");
+    if (emulated && at != std::string::npos) err.erase(at);
+    return err;
+}
+
+}  // namespace calc::test
