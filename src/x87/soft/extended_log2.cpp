@@ -85,7 +85,9 @@ Extended y_log2_x(Extended y, Extended x) {
     Kind kx = kind_of(x);
     if (ky == Kind::unsupported || kx == Kind::unsupported) return invalid_operation();
     if (is_nan(ky) || is_nan(kx)) return propagate(x, y);
-    if (is_denormal(x) || is_denormal(y)) raise(denormal);
+    // A finite y over log2 0 divides by zero, before its being denormal counts.
+    if (!(kx == Kind::zero && ky == Kind::finite) && (is_denormal(x) || is_denormal(y)))
+        raise(denormal);
     int log_sign = 0;
     if (kx == Kind::zero) {
         log_sign = -1;
@@ -99,9 +101,9 @@ Extended y_log2_x(Extended y, Extended x) {
     Extended r;
     if (log_special(y, kx, log_sign, kx == Kind::zero || kx == Kind::infinity, r)) return r;
     if (is_power_of_two(x)) {
-        // The x87 calls even this exact product inexact.
+        // The x87 calls even this exact product inexact, and so a denormal one underflows.
         Extended product = multiply(y, Extended(unpack(x).e));
-        raise(precision);
+        raise(is_denormal(product) ? precision | underflow : precision);
         return product;
     }
     const Extended yx[] = {y, x};
@@ -114,7 +116,9 @@ Extended y_log2_1p_x(Extended y, Extended x) {
     Kind kx = kind_of(x);
     if (ky == Kind::unsupported || kx == Kind::unsupported) return invalid_operation();
     if (is_nan(ky) || is_nan(kx)) return propagate(x, y);
-    if (is_denormal(x) || is_denormal(y)) raise(denormal);
+    if (is_denormal(y) && !(kx == Kind::finite && sign_of(x) && magnitude_against_one(x) == 0))
+        raise(denormal);
+    if (is_denormal(x)) raise(denormal);
     // Outside its domain (|x| < 1 - sqrt(2)/2) the hardware's result is undefined; the
     // logarithm of 1 + x is taken wherever it exists.
     // 1 + x below, at or above zero, for the logarithm's special cases.

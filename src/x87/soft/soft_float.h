@@ -19,13 +19,27 @@ inline constexpr unsigned overflow = 0x08;
 inline constexpr unsigned underflow = 0x10;
 inline constexpr unsigned precision = 0x20;
 
+// The unit's registers that are not the stack.
+struct UnitState {
+    std::uint16_t control;
+    std::uint16_t status;
+    unit::TrapHandler trap_handler;
+};
+extern UnitState state;
+
+// An unmasked exception raised: to the trap handler, which is not expected to return.
+[[gnu::cold]] void deliver_trap();
+
 // Adds the flags to the status word; an unmasked one goes to the trap handler before this
 // returns.
-void raise(unsigned flags);
+inline void raise(unsigned flags) {
+    state.status = static_cast<std::uint16_t>(state.status | flags);
+    if ((state.status & ~state.control & 0x3F) != 0) deliver_trap();
+}
 
 enum class Rounding { nearest, down, up, chop };
-Rounding rounding_control();
-bool underflow_unmasked();
+inline Rounding rounding_control() { return static_cast<Rounding>((state.control >> 10) & 3); }
+inline bool underflow_unmasked() { return (state.control & 0x10) == 0; }
 
 enum class Kind { zero, finite, infinity, quiet_nan, signalling_nan, unsupported };
 
@@ -98,7 +112,15 @@ inline Extended zero(bool negative) {
 
 // Whether kept bits go up by one under the rounding control, given the bits dropped: `half`
 // says whether the first dropped bit is set, `rest` whether any after it is.
-bool rounds_up(bool negative, bool odd, bool half, bool rest);
+inline bool rounds_up(bool negative, bool odd, bool half, bool rest) {
+    switch (rounding_control()) {
+        case Rounding::nearest: return half && (rest || odd);
+        case Rounding::down: return negative && (half || rest);
+        case Rounding::up: return !negative && (half || rest);
+        case Rounding::chop: return false;
+    }
+    return false;
+}
 
 // A value rounded to `bits` significant bits with the smallest normal exponent emin: kept
 // holds them with the integer bit at bits - 1 (clear for a denormal result, which then

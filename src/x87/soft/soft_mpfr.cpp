@@ -1,3 +1,6 @@
+
+
+
 #include "x87/soft/soft_mpfr.h"
 
 namespace calc::soft {
@@ -36,6 +39,17 @@ Extended from_approximation(mpfr_srcptr v) {
 }  // namespace
 
 Extended correctly_rounded(Approximation approximate, const Extended* operands, mpfr_prec_t first) {
+    // MPFR computes its constants pi and ln 2 when a function first needs them, and again
+    // whenever a later one asks for more bits. Asked once for 128 bits, more than the
+    // functions need at the first working precisions, they are computed once per run
+    // (about a third of what a second computation of each would cost).
+    static bool constants_ready = false;
+    if (!constants_ready) {
+        constants_ready = true;
+        Working constant(128);
+        mpfr_const_pi(constant, MPFR_RNDN);
+        mpfr_const_log2(constant, MPFR_RNDN);
+    }
     Working v(widest);
     mpfr_prec_t w = first < 80 ? 80 : first;
     for (;; w = w * 2 > widest ? widest : w * 2) {

@@ -3,20 +3,6 @@
 
 namespace calc::soft {
 
-bool rounds_up(bool negative, bool odd, bool half, bool rest) {
-    switch (rounding_control()) {
-        case Rounding::nearest:
-            return half && (rest || odd);
-        case Rounding::down:
-            return negative && (half || rest);
-        case Rounding::up:
-            return !negative && (half || rest);
-        case Rounding::chop:
-            return false;
-    }
-    return false;
-}
-
 Rounded round_to_bits(const Unpacked& value, int bits, std::int32_t emin) {
     std::int32_t e = value.e;
     std::int32_t drop = 128 - bits;
@@ -67,7 +53,26 @@ bool overflow_gives_infinity(bool negative) {
     return true;
 }
 
+// The common case first: a normal result, rounded within the range.
 Extended round_to_extended(const Unpacked& value) {
+    if (value.e >= -16382 && value.e <= 16383) {
+        auto kept = static_cast<std::uint64_t>(value.m >> 64);
+        auto below = static_cast<std::uint64_t>(value.m);
+        std::int32_t e = value.e;
+        if (below != 0) {
+            if (rounds_up(value.negative, (kept & 1) != 0, (below >> 63) != 0, (below << 1) != 0) &&
+                ++kept == 0) {
+                kept = std::uint64_t{1} << 63;
+                ++e;
+            }
+        }
+        if (e <= 16383) {
+            if (below != 0) raise(precision);
+            auto field = static_cast<std::uint16_t>(e + 16383);
+            return Extended::from_parts(
+                static_cast<std::uint16_t>((value.negative ? 0x8000 : 0) | field), kept);
+        }
+    }
     Rounded r = round_to_bits(value, 64, -16382);
     unsigned flags = r.inexact ? precision : 0;
     if (r.tiny && (r.inexact || underflow_unmasked())) flags |= underflow;

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Differential run: the program on the x87 against the program on the software unit.
+
+Runs both programs on the same seeded random dialogues of robustness.py, in both output
+modes (standard output to a disk file with standard error apart, and standard output and
+standard error on one raw pseudo-terminal), and compares the bytes written and the exit
+status. Any difference is printed with its input and both outputs; the two units must
+differ only where the x87's result of a transcendental instruction is not the correctly
+rounded one (see tests/x87/unit_table.inc for such operands).
+
+Usage: differential.py X87_PROGRAM SOFTWARE_PROGRAM [--count N] [--seed S] [--jobs J]
+                       [--timeout T]
+Prints "N passed, N failed" and exits non-zero on any difference; exits 77 (a skipped
+test for ctest) when the x87 program has not been built.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import tty
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import robustness  # noqa: E402  (the generator of the dialogues)
+
+
+def run_to_file(program, inp, out, timeout):
+    with open(inp, "rb") as fin, open(out, "wb") as fout:
+        proc = subprocess.run([program], stdin=fin, stdout=fout, stderr=subprocess.PIPE,
+                              timeout=timeout)
+    with open(out, "rb") as f:
+        return proc.returncode, f.read(), proc.stderr
+
+
+def run_on_terminal(program, inp, timeout):
+    master, slave = os.openpty()
+    tty.setraw(slave)
+    with open(inp, "rb") as fin:
+        proc = subprocess.Popen([program], stdin=fin, stdout=slave, stderr=slave)
+    os.close(slave)
+    chunks = []
+    while True:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # EIO: every writer has closed the terminal
+            break
+        if not chunk:
+            break
+        chunks.append(chunk)
+    os.close(master)
+    return proc.wait(timeout=timeout), b"".join(chunks), b""
+
+
+def compare(x87, software, data, timeout, workdir, index):
+    inp = os.path.join(workdir, "in%d" % index)
+    with open(inp, "wb") as f:
+        f.write(data)
+    problems = []
+    try:
+        runs = {
+            "file": [run_to_file(p, inp, os.path.join(workdir, "out%d" % index), timeout)
+                     for p in (x87, software)],
+            "terminal": [run_on_terminal(p, inp, timeout) for p in (x87, software)],
+        }
+    except subprocess.TimeoutExpired:
+        return ["hang (over %ss)" % timeout]
+    finally:
+        for name in ("in%d", "out%d"):
+            if os.path.exists(os.path.join(workdir, name % index)):
+                os.unlink(os.path.join(workdir, name % index))
+    for mode, (a, b) in runs.items():
+        if a != b:
+            problems.append("%s mode:\n  x87:      status %d, %r %r\n  software: status %d, %r %r"
+                            % (mode, a[0], a[1][-400:], a[2][-200:], b[0], b[1][-400:],
+                               b[2][-200:]))
+    return problems
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("x87_program")
+    ap.add_argument("software_program")
+    ap.add_argument("--count", type=int, default=2000)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--timeout", type=float, default=20.0)
+    args = ap.parse_args()
+    if not os.access(args.x87_program, os.X_OK):
+        print("differential: no x87 program at %s (build the default preset first)"
+              % args.x87_program)
+        return 77
+
+    rng = random.Random(args.seed)
+    inputs = robustness.CURATED + [robustness.random_input(rng)
+                                   for _ in range(max(0, args.count - len(robustness.CURATED)))]
+    failures = []
+    with tempfile.TemporaryDirectory() as workdir:
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            futures = {pool.submit(compare, args.x87_program, args.software_program, data,
+                                   args.timeout, workdir, i): i
+                       for i, data in enumerate(inputs)}
+            for fut in concurrent.futures.as_completed(futures):
+                for problem in fut.result():
+                    failures.append((futures[fut], problem))
+    for index, problem in sorted(failures)[:20]:
+        print("input %d: %r\n%s" % (index, inputs[index][:300], problem))
+    print("differential: %d passed, %d failed (both output modes)"
+          % (len(inputs) - len({i for i, _ in failures}), len({i for i, _ in failures})))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
