@@ -2,19 +2,21 @@
 # Benchmarks of complexcalc, run by hand (not by CI). Prints Markdown tables on standard
 # output; progress goes to standard error.
 #
-#   bench/run.sh [--program PATH] [--static-program PATH] [--runs N] [--size MIB]
-#                [--pairs N] [--annotate]
+#   bench/run.sh [--program PATH] [--static-program PATH] [--soft-program PATH] [--runs N]
+#                [--size MIB] [--pairs N] [--annotate]
 #
-# Without --program / --static-program it builds the program itself, with the cache
-# variables of the default and static presets, in build-bench/ and build-bench-static/
-# (tests off), so that it never touches another build directory.
+# Without --program / --static-program / --soft-program it builds the program itself, with
+# the cache variables of the default, static and soft-unit presets, in build-bench/,
+# build-bench-static/ and build-bench-soft/ (tests off), so that it never touches another
+# build directory.
 #
 # 1. One run of the dialogue (1,2) (3,4) (3,4), standard output to a file: instructions
 #    (callgrind, total Ir), peak RSS (/usr/bin/time -v, address-space randomisation off,
 #    median of several runs) and wall
 #    time (repeated runs, see below), against a C program that only write(2)s
 #    the same bytes and a C++ program that does the dialogue with std::complex and
-#    iostreams, each compiled here dynamically and statically.
+#    iostreams, each compiled here dynamically and statically; and the program built on
+#    the software unit (dynamic, MPFR and GMP linked in) against the default build.
 # 2. Long input, eight shapes of it (white space of four kinds before the first number,
 #    blanks inside the parenthesis, zeros before the first other digit, after the point
 #    and in an exponent), for both builds: user-space instructions per input byte
@@ -28,17 +30,18 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench="$root/bench"
-program="" static_program="" runs=300 size_mib=64 pairs=15 annotate=0
+program="" static_program="" soft_program="" runs=300 size_mib=64 pairs=15 annotate=0
 
 while [ $# -gt 0 ]; do
     case "$1" in
         --program) program=$2; shift 2 ;;
         --static-program) static_program=$2; shift 2 ;;
+        --soft-program) soft_program=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --size) size_mib=$2; shift 2 ;;
         --pairs) pairs=$2; shift 2 ;;
         --annotate) annotate=1; shift ;;
-        -h|--help) sed -n "2,26p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n "2,28p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
@@ -78,6 +81,10 @@ if [ -z "$static_program" ]; then
     build "$root/build-bench-static" -DCALC_STATIC=ON
     static_program="$root/build-bench-static/complexcalc"
 fi
+if [ -z "$soft_program" ]; then
+    build "$root/build-bench-soft" -DCALC_UNIT=software
+    soft_program="$root/build-bench-soft/complexcalc"
+fi
 
 say "compiling the comparison programs in $tmp"
 gcc -O2 -o "$tmp/timeit" "$bench/timeit.c" -lm
@@ -103,7 +110,7 @@ check() {  # check PROGRAM INPUT [EXPECTED]: the output must be EXPECTED (the di
         exit 1
     fi
 }
-for p in "$program" "$static_program" "$tmp/stdcomplex" "$tmp/stdcomplex-static"; do
+for p in "$program" "$static_program" "$soft_program" "$tmp/stdcomplex" "$tmp/stdcomplex-static"; do
     check "$p" "$tmp/dialogue.in"
     check "$p" "$tmp/oneline.in"
 done
@@ -149,18 +156,20 @@ verdict() { if "$@"; then echo met; else echo MISSED; fi; }
 # ---- 1. one run of the dialogue -------------------------------------------------------
 
 declare -A ir rss tmed tsd cg
-names=(limit complexcalc stdcomplex limit-static complexcalc-static stdcomplex-static)
+names=(limit complexcalc complexcalc-soft stdcomplex limit-static complexcalc-static stdcomplex-static)
 declare -A path=(
-    [limit]="$tmp/limit" [complexcalc]="$program" [stdcomplex]="$tmp/stdcomplex"
+    [limit]="$tmp/limit" [complexcalc]="$program" [complexcalc-soft]="$soft_program"
+    [stdcomplex]="$tmp/stdcomplex"
     [limit-static]="$tmp/limit-static" [complexcalc-static]="$static_program"
     [stdcomplex-static]="$tmp/stdcomplex-static")
 declare -A label=(
     [limit]="C, write(2) only, dynamic" [complexcalc]="complexcalc, default build"
+    [complexcalc-soft]="complexcalc, software unit"
     [stdcomplex]="C++ std::complex + iostream, dynamic"
     [limit-static]="C, write(2) only, static" [complexcalc-static]="complexcalc, static build"
     [stdcomplex-static]="C++ std::complex + iostream, static")
 declare -A base=(
-    [limit]=limit [complexcalc]=limit [stdcomplex]=limit
+    [limit]=limit [complexcalc]=limit [complexcalc-soft]=limit [stdcomplex]=limit
     [limit-static]=limit-static [complexcalc-static]=limit-static
     [stdcomplex-static]=limit-static)
 
@@ -300,6 +309,15 @@ for n in complexcalc complexcalc-static; do
          "Ir $(ratio "${ir[$n]}" "${ir[$s]}")x, RSS $(ratio "${rss[$n]}" "${rss[$s]}")x," \
          "time $(ratio "${tmed[$n]}" "${tmed[$s]}")x | $(verdict ahead) |"
 done
+echo "| software unit <= 3x the default build's instructions |" \
+     "$(ratio "${ir[complexcalc-soft]}" "${ir[complexcalc]}")x |" \
+     "$(verdict le "${ir[complexcalc-soft]}" "$(awk -v b="${ir[complexcalc]}" 'BEGIN { print 3 * b }')") |"
+echo "| software unit below std::complex + iostream (dynamic) in instructions |" \
+     "$(ratio "${ir[complexcalc-soft]}" "${ir[stdcomplex]}")x |" \
+     "$(verdict le "${ir[complexcalc-soft]}" "${ir[stdcomplex]}") |"
+echo "| software unit <= 2x the default build's peak RSS |" \
+     "$(ratio "${rss[complexcalc-soft]}" "${rss[complexcalc]}")x |" \
+     "$(verdict le "${rss[complexcalc-soft]}" "$((2 * rss[complexcalc]))") |"
 echo "| ldd of the default build shows no C++ runtime library |" \
      "$(ldd "$program" 2>&1 | awk '{ print $1 }' | paste -sd ' ' -) |" \
      "$(verdict test -z "$cpp_runtime") |"
