@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "x87/soft/soft_unit.h"
-#include "x87/x87.h"
 #include "x87/unit_table.h"
+#include "x87/x87.h"
 
 namespace calc::test {
 namespace {
@@ -39,10 +39,16 @@ Bits of_hardware(long double x) {
     return b;
 }
 
-Extended to_software(Bits b) { return Extended::from_parts(b.sign_exponent, b.significand); }
-Bits of_software(Extended x) { return Bits{x.sign_exponent, x.significand}; }
+Extended to_software(Bits b) {
+    return Extended::from_parts(b.sign_exponent, b.significand);
+}
+Bits of_software(Extended x) {
+    return Bits{x.sign_exponent, x.significand};
+}
 
-Bits integer_bits(std::uint64_t n) { return Bits{0, n}; }
+Bits integer_bits(std::uint64_t n) {
+    return Bits{0, n};
+}
 
 std::uint64_t double_bits(double d) {
     std::uint64_t u;
@@ -72,28 +78,62 @@ Bits run_hardware(Op op, Bits a_bits, Bits b_bits) {
             asm volatile("fstpl %0" : "=m"(d) : "t"(a) : "st");
             return integer_bits(double_bits(d));
         }
-        case Op::add: r = a + b; break;
-        case Op::subtract: r = a - b; break;
-        case Op::multiply: r = a * b; break;
-        case Op::divide: r = a / b; break;
-        case Op::square_root: r = x87::square_root(a); break;
-        case Op::less: return integer_bits(a < b ? 1 : 0);
-        case Op::equal: return integer_bits(a == b ? 1 : 0);
+        case Op::add:
+            r = a + b;
+            break;
+        case Op::subtract:
+            r = a - b;
+            break;
+        case Op::multiply:
+            r = a * b;
+            break;
+        case Op::divide:
+            r = a / b;
+            break;
+        case Op::square_root:
+            r = x87::square_root(a);
+            break;
+        case Op::less:
+            return integer_bits(a < b ? 1 : 0);
+        case Op::equal:
+            return integer_bits(a == b ? 1 : 0);
         case Op::compare:
             return integer_bits(static_cast<std::uint64_t>(x87::compare_signalling(a, b)));
-        case Op::truncate: r = x87::truncate(a); break;
+        case Op::truncate:
+            r = x87::truncate(a);
+            break;
         case Op::to_int:
             return integer_bits(static_cast<std::uint32_t>(x87::truncate_to_int(a)));
-        case Op::scale: r = x87::scale(a, b); break;
-        case Op::sine: r = x87::sine(a); break;
-        case Op::cosine: r = x87::cosine(a); break;
-        case Op::arctangent: r = x87::partial_arctangent(a, b); break;
-        case Op::y_log2_x: r = x87::y_log2_x(a, b); break;
-        case Op::y_log2_1p_x: r = x87::y_log2_1p_x(a, b); break;
-        case Op::exp2_minus_1: r = x87::exp2_minus_1(a); break;
-        case Op::pi: r = x87::pi(); break;
-        case Op::ln_2: r = x87::ln_2(); break;
-        case Op::log2_e: r = x87::log2_e(); break;
+        case Op::scale:
+            r = x87::scale(a, b);
+            break;
+        case Op::sine:
+            r = x87::sine(a);
+            break;
+        case Op::cosine:
+            r = x87::cosine(a);
+            break;
+        case Op::arctangent:
+            r = x87::partial_arctangent(a, b);
+            break;
+        case Op::y_log2_x:
+            r = x87::y_log2_x(a, b);
+            break;
+        case Op::y_log2_1p_x:
+            r = x87::y_log2_1p_x(a, b);
+            break;
+        case Op::exp2_minus_1:
+            r = x87::exp2_minus_1(a);
+            break;
+        case Op::pi:
+            r = x87::pi();
+            break;
+        case Op::ln_2:
+            r = x87::ln_2();
+            break;
+        case Op::log2_e:
+            r = x87::log2_e();
+            break;
     }
     return of_hardware(r);
 }
@@ -107,29 +147,48 @@ Bits run_software(Op op, Bits a_bits, Bits b_bits) {
             std::memcpy(&d, &a_bits.significand, 8);
             return of_software(unit::load_double(d));
         }
-        case Op::store: return integer_bits(double_bits(unit::round_to_double(a)));
-        case Op::add: return of_software(a + b);
-        case Op::subtract: return of_software(a - b);
-        case Op::multiply: return of_software(a * b);
-        case Op::divide: return of_software(a / b);
-        case Op::square_root: return of_software(unit::square_root(a));
-        case Op::less: return integer_bits(a < b ? 1 : 0);
-        case Op::equal: return integer_bits(a == b ? 1 : 0);
+        case Op::store:
+            return integer_bits(double_bits(unit::round_to_double(a)));
+        case Op::add:
+            return of_software(a + b);
+        case Op::subtract:
+            return of_software(a - b);
+        case Op::multiply:
+            return of_software(a * b);
+        case Op::divide:
+            return of_software(a / b);
+        case Op::square_root:
+            return of_software(unit::square_root(a));
+        case Op::less:
+            return integer_bits(a < b ? 1 : 0);
+        case Op::equal:
+            return integer_bits(a == b ? 1 : 0);
         case Op::compare:
             return integer_bits(static_cast<std::uint64_t>(unit::compare_signalling(a, b)));
-        case Op::truncate: return of_software(unit::truncate(a));
+        case Op::truncate:
+            return of_software(unit::truncate(a));
         case Op::to_int:
             return integer_bits(static_cast<std::uint32_t>(unit::truncate_to_int(a)));
-        case Op::scale: return of_software(unit::scale(a, b));
-        case Op::sine: return of_software(unit::sine(a));
-        case Op::cosine: return of_software(unit::cosine(a));
-        case Op::arctangent: return of_software(unit::partial_arctangent(a, b));
-        case Op::y_log2_x: return of_software(unit::y_log2_x(a, b));
-        case Op::y_log2_1p_x: return of_software(unit::y_log2_1p_x(a, b));
-        case Op::exp2_minus_1: return of_software(unit::exp2_minus_1(a));
-        case Op::pi: return of_software(unit::pi());
-        case Op::ln_2: return of_software(unit::ln_2());
-        case Op::log2_e: return of_software(unit::log2_e());
+        case Op::scale:
+            return of_software(unit::scale(a, b));
+        case Op::sine:
+            return of_software(unit::sine(a));
+        case Op::cosine:
+            return of_software(unit::cosine(a));
+        case Op::arctangent:
+            return of_software(unit::partial_arctangent(a, b));
+        case Op::y_log2_x:
+            return of_software(unit::y_log2_x(a, b));
+        case Op::y_log2_1p_x:
+            return of_software(unit::y_log2_1p_x(a, b));
+        case Op::exp2_minus_1:
+            return of_software(unit::exp2_minus_1(a));
+        case Op::pi:
+            return of_software(unit::pi());
+        case Op::ln_2:
+            return of_software(unit::ln_2());
+        case Op::log2_e:
+            return of_software(unit::log2_e());
     }
     return Bits{};
 }
@@ -141,9 +200,10 @@ bool transcendental(Op op) {
 
 const char* op_name(Op op) {
     static const char* const names[] = {
-        "load", "store", "add", "subtract", "multiply", "divide", "square_root",
-        "less", "equal", "compare", "truncate", "to_int", "scale", "sine", "cosine",
-        "arctangent", "y_log2_x", "y_log2_1p_x", "exp2_minus_1", "pi", "ln_2", "log2_e",
+        "load",         "store", "add",    "subtract",   "multiply", "divide",
+        "square_root",  "less",  "equal",  "compare",    "truncate", "to_int",
+        "scale",        "sine",  "cosine", "arctangent", "y_log2_x", "y_log2_1p_x",
+        "exp2_minus_1", "pi",    "ln_2",   "log2_e",
     };
     return names[static_cast<int>(op)];
 }
@@ -155,9 +215,15 @@ struct Case {
     std::string what;
 };
 
-Bits E(std::uint16_t se, std::uint64_t significand) { return Bits{se, significand}; }
-Bits D(double d) { return of_hardware(static_cast<long double>(d)); }
-Bits raw_double(std::uint64_t bits) { return Bits{0, bits}; }
+Bits E(std::uint16_t se, std::uint64_t significand) {
+    return Bits{se, significand};
+}
+Bits D(double d) {
+    return of_hardware(static_cast<long double>(d));
+}
+Bits raw_double(std::uint64_t bits) {
+    return Bits{0, bits};
+}
 
 const Bits none{0, 0};
 const Bits one = D(1.0);
@@ -178,7 +244,8 @@ const Bits ln2 = E(0x3FFE, 0xB17217F7D1CF79AC);
 std::vector<Case> cases() {
     return {
         {Op::load, raw_double(0x3FF0000000000000), none, "1: exact"},
-        {Op::load, raw_double(0x0000000000000001), none, "smallest subnormal: denormal, normalised"},
+        {Op::load, raw_double(0x0000000000000001), none,
+         "smallest subnormal: denormal, normalised"},
         {Op::load, raw_double(0x800FFFFFFFFFFFFF), none, "largest negative subnormal: denormal"},
         {Op::load, raw_double(0x8000000000000000), none, "-0 keeps its sign"},
         {Op::load, raw_double(0x7FF0000000000000), none, "infinity: nothing raised"},
@@ -187,9 +254,11 @@ std::vector<Case> cases() {
         {Op::load, raw_double(0x7FEFFFFFFFFFFFFF), none, "largest double: exact"},
 
         {Op::store, third, none, "1/3: inexact"},
-        {Op::store, E(0x43FE, 0xFFFFFFFFFFFFFC00), none, "halfway above the largest double: overflows"},
+        {Op::store, E(0x43FE, 0xFFFFFFFFFFFFFC00), none,
+         "halfway above the largest double: overflows"},
         {Op::store, E(0x43FE, 0xFFFFFFFFFFFFFBFF), none, "just below that halfway: the largest"},
-        {Op::store, E(0x7FFE, 0x8000000000000000), none, "far beyond the range: overflow, infinity"},
+        {Op::store, E(0x7FFE, 0x8000000000000000), none,
+         "far beyond the range: overflow, infinity"},
         {Op::store, E(0x3BCD, 0x8000000000000000), none, "2^-1074: exact subnormal, no underflow"},
         {Op::store, E(0x3BCC, 0x8000000000000000), none, "2^-1075: halfway to zero, even is zero"},
         {Op::store, E(0x3BCC, 0xC000000000000000), none, "3 x 2^-1076: rounds up to 2^-1074"},
@@ -414,7 +483,8 @@ void add_random(std::vector<Case>& all) {
     std::mt19937_64 random(20261223);
     auto operand = [&random](int low, int high) {
         auto span = static_cast<std::uint64_t>(high - low + 1);
-        auto exponent = static_cast<std::uint16_t>(0x3FFF + low + static_cast<int>(random() % span));
+        auto exponent =
+            static_cast<std::uint16_t>(0x3FFF + low + static_cast<int>(random() % span));
         std::uint16_t sign = (random() & 1) != 0 ? 0x8000 : 0;
         return E(static_cast<std::uint16_t>(sign | exponent), random() | 0x8000000000000000);
     };
@@ -425,7 +495,8 @@ void add_random(std::vector<Case>& all) {
     };
     const Op basic[] = {Op::add, Op::subtract, Op::multiply, Op::divide};
     for (Op op : basic)
-        for (int i = 0; i < 6; ++i) all.push_back({op, operand(-40, 40), operand(-40, 40), "random"});
+        for (int i = 0; i < 6; ++i)
+            all.push_back({op, operand(-40, 40), operand(-40, 40), "random"});
     for (int i = 0; i < 6; ++i) all.push_back({Op::square_root, positive(-40, 40), none, "random"});
     for (int i = 0; i < 6; ++i) all.push_back({Op::store, operand(-40, 40), none, "random"});
     for (int i = 0; i < 16; ++i) {
@@ -438,7 +509,10 @@ void add_random(std::vector<Case>& all) {
     }
 }
 
-void print_bits(Bits b) { std::printf("{0x%04X, 0x%016llX}", b.sign_exponent, static_cast<unsigned long long>(b.significand)); }
+void print_bits(Bits b) {
+    std::printf("{0x%04X, 0x%016llX}", b.sign_exponent,
+                static_cast<unsigned long long>(b.significand));
+}
 
 std::string processor() {
     std::FILE* f = std::fopen("/proc/cpuinfo", "r");
@@ -450,14 +524,20 @@ std::string processor() {
             std::string v = s.substr(s.find(':') + 2);
             return v.substr(0, v.size() - 1);
         };
-        if (name.empty() && s.rfind("model name", 0) == 0) name = value();
-        else if (vendor.empty() && s.rfind("vendor_id", 0) == 0) vendor = value();
-        else if (family.empty() && s.rfind("cpu family", 0) == 0) family = value();
-        else if (model.empty() && s.rfind("model\t", 0) == 0) model = value();
-        else if (stepping.empty() && s.rfind("stepping", 0) == 0) stepping = value();
+        if (name.empty() && s.rfind("model name", 0) == 0)
+            name = value();
+        else if (vendor.empty() && s.rfind("vendor_id", 0) == 0)
+            vendor = value();
+        else if (family.empty() && s.rfind("cpu family", 0) == 0)
+            family = value();
+        else if (model.empty() && s.rfind("model\t", 0) == 0)
+            model = value();
+        else if (stepping.empty() && s.rfind("stepping", 0) == 0)
+            stepping = value();
     }
     if (f != nullptr) std::fclose(f);
-    return name + " (" + vendor + ", family " + family + ", model " + model + ", stepping " + stepping + ")";
+    return name + " (" + vendor + ", family " + family + ", model " + model + ", stepping " +
+           stepping + ")";
 }
 
 int run() {
@@ -465,7 +545,8 @@ int run() {
     add_random(all);
     int wrong = 0;
     std::printf("// Produced by tests/x87/make_unit_table.cpp on %s.\n", processor().c_str());
-    std::printf("// {operation, a, b, x87 result, x87 flags, correctly rounded result, what it shows}\n");
+    std::printf(
+        "// {operation, a, b, x87 result, x87 flags, correctly rounded result, what it shows}\n");
     for (const Case& c : all) {
         x87::load_control_word(all_masked);
         x87::clear_exceptions();
@@ -498,4 +579,6 @@ int run() {
 }  // namespace
 }  // namespace calc::test
 
-int main() { return calc::test::run(); }
+int main() {
+    return calc::test::run();
+}

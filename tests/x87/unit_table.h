@@ -9,18 +9,18 @@
 namespace calc::test {
 
 enum class Op {
-    load,         // fld of a double: a holds the double's bits in its significand
-    store,        // fstp to a double: the result's significand holds the double's bits
+    load,   // fld of a double: a holds the double's bits in its significand
+    store,  // fstp to a double: the result's significand holds the double's bits
     add,
     subtract,
     multiply,
     divide,
     square_root,
-    less,         // a < b in C++, an ordering (signalling) comparison: result 1 or 0
-    equal,        // a == b in C++, a quiet comparison: result 1 or 0
-    compare,      // fcomi: result the order, 0 less, 1 equal, 2 greater, 3 unordered
-    truncate,     // frndint under chop
-    to_int,       // fistp of a 32-bit integer under chop: result the integer's bits
+    less,      // a < b in C++, an ordering (signalling) comparison: result 1 or 0
+    equal,     // a == b in C++, a quiet comparison: result 1 or 0
+    compare,   // fcomi: result the order, 0 less, 1 equal, 2 greater, 3 unordered
+    truncate,  // frndint under chop
+    to_int,    // fistp of a 32-bit integer under chop: result the integer's bits
     scale,
     sine,
     cosine,

@@ -38,8 +38,12 @@ inline void raise(unsigned flags) {
 }
 
 enum class Rounding { nearest, down, up, chop };
-inline Rounding rounding_control() { return static_cast<Rounding>((state.control >> 10) & 3); }
-inline bool underflow_unmasked() { return (state.control & 0x10) == 0; }
+inline Rounding rounding_control() {
+    return static_cast<Rounding>((state.control >> 10) & 3);
+}
+inline bool underflow_unmasked() {
+    return (state.control & 0x10) == 0;
+}
 
 enum class Kind { zero, finite, infinity, quiet_nan, signalling_nan, unsupported };
 
@@ -114,10 +118,14 @@ inline Extended zero(bool negative) {
 // says whether the first dropped bit is set, `rest` whether any after it is.
 inline bool rounds_up(bool negative, bool odd, bool half, bool rest) {
     switch (rounding_control()) {
-        case Rounding::nearest: return half && (rest || odd);
-        case Rounding::down: return negative && (half || rest);
-        case Rounding::up: return !negative && (half || rest);
-        case Rounding::chop: return false;
+        case Rounding::nearest:
+            return half && (rest || odd);
+        case Rounding::down:
+            return negative && (half || rest);
+        case Rounding::up:
+            return !negative && (half || rest);
+        case Rounding::chop:
+            return false;
     }
     return false;
 }

@@ -1,6 +1,5 @@
 
 
-
 #include "x87/soft/soft_mpfr.h"
 
 namespace calc::soft {

@@ -147,7 +147,9 @@ inline bool operator>=(Extended a, Extended b) {
 inline bool operator==(Extended a, Extended b) {
     return soft::compare(a, b, false) == soft::Relation::equal;
 }
-inline bool operator!=(Extended a, Extended b) { return !(a == b); }
+inline bool operator!=(Extended a, Extended b) {
+    return !(a == b);
+}
 
 namespace unit {
 
