@@ -73,7 +73,7 @@ std::int32_t store_int32(Extended x) {
 template <typename Result, Result (*operation)(Extended)>
 Result chopped(Extended x) {
     std::uint16_t saved = unit::control_word();
-    unit::load_control_word(static_cast<std::uint16_t>(saved | 0x0C00));
+    unit::load_control_word(static_cast<std::uint16_t>(saved | x87::round_toward_zero));
     Result r = operation(x);
     unit::load_control_word(saved);
     return r;

@@ -5,19 +5,21 @@
 #include <bit>
 #include <cstdint>
 
+#include "x87/fp_constants.h"
 #include "x87/soft/soft_unit.h"
 
 namespace calc::soft {
 
 using u128 = unsigned __int128;
 
-// The exception flags, as the status word holds them.
-inline constexpr unsigned invalid = 0x01;
-inline constexpr unsigned denormal = 0x02;
-inline constexpr unsigned zero_divide = 0x04;
-inline constexpr unsigned overflow = 0x08;
-inline constexpr unsigned underflow = 0x10;
-inline constexpr unsigned precision = 0x20;
+// The exception flags, as the status word holds them: the unit's named words, by the short
+// names the operations here raise them by.
+inline constexpr unsigned invalid = x87::invalid_flag;
+inline constexpr unsigned denormal = x87::denormal_flag;
+inline constexpr unsigned zero_divide = x87::zero_divide_flag;
+inline constexpr unsigned overflow = x87::overflow_flag;
+inline constexpr unsigned underflow = x87::underflow_flag;
+inline constexpr unsigned precision = x87::precision_flag;
 
 // The unit's registers that are not the stack.
 struct UnitState {

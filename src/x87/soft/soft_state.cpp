@@ -6,19 +6,17 @@
 namespace calc {
 namespace {
 
-// As after fninit: everything masked, round to nearest, extended precision.
-constexpr std::uint16_t initial_control = 0x037F;
-constexpr std::uint16_t error_summary = 0x0080;
+// The busy bit mirrors the error summary on the unit; only the status word shows it.
 constexpr std::uint16_t busy = 0x8000;
 
 }  // namespace
 
 namespace soft {
 
-UnitState state{initial_control, 0, nullptr};
+UnitState state{x87::initial_control_word, 0, nullptr};
 
 void deliver_trap() {
-    state.status |= error_summary | busy;
+    state.status |= x87::error_summary | busy;
     if (state.trap_handler != nullptr) state.trap_handler(state.status, state.control);
     // No handler took it: the process ends by the signal, as after a hardware trap that
     // nobody handles (which would only repeat if its signal were ignored).
@@ -49,12 +47,12 @@ std::uint16_t status_word() {
 }
 
 void init() {
-    soft::state.control = initial_control;
+    soft::state.control = x87::initial_control_word;
     soft::state.status = 0;
 }
 
 void clear_exceptions() {
-    soft::state.status = static_cast<std::uint16_t>(soft::state.status & ~(0x00FF | busy));
+    soft::state.status = static_cast<std::uint16_t>(soft::state.status & ~(x87::exception_flags | x87::stack_fault_flag | x87::error_summary | busy));
 }
 
 }  // namespace unit
