@@ -15,47 +15,10 @@
    output emptied. */
 #define _GNU_SOURCE
 #include <fcntl.h>
-#include <spawn.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-extern char** environ;
-
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
-
-static int by_value(const void* a, const void* b) {
-    double x = *(const double*)a, y = *(const double*)b;
-    return (x > y) - (x < y);
-}
-
-static double median(double* v, int n) {
-    qsort(v, (size_t)n, sizeof *v, by_value);
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-/* One timed run of argv with the given file actions. */
-static double run(char** argv, posix_spawn_file_actions_t* io) {
-    double start = now();
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], io, NULL, argv, environ) != 0) {
-        perror(argv[0]);
-        exit(1);
-    }
-    int status;
-    if (waitpid(pid, &status, 0) != pid) {
-        perror("waitpid");
-        exit(1);
-    }
-    return now() - start;
-}
+#include "spawn_timing.h"
 
 int main(int argc, char** argv) {
     int split = 0;
@@ -94,11 +57,11 @@ int main(int argc, char** argv) {
         if (ftruncate(out, 0) == 0) lseek(out, 0, SEEK_SET);
         double ta, tb;
         if ((i & 1) == 0) {
-            ta = run(program, &program_io);
-            tb = run(command, &command_io);
+            ta = timed_run(program, &program_io);
+            tb = timed_run(command, &command_io);
         } else {
-            tb = run(command, &command_io);
-            ta = run(program, &program_io);
+            tb = timed_run(command, &command_io);
+            ta = timed_run(program, &program_io);
         }
         if (i >= 0) {
             a[i] = ta;

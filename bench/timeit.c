@@ -9,25 +9,9 @@
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <math.h>
-#include <spawn.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-extern char** environ;
-
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
-
-static int by_value(const void* a, const void* b) {
-    double x = *(const double*)a, y = *(const double*)b;
-    return (x > y) - (x < y);
-}
+#include "spawn_timing.h"
 
 int main(int argc, char** argv) {
     if (argc < 6) {
@@ -50,25 +34,13 @@ int main(int argc, char** argv) {
     for (int i = -warmup; i < runs; i++) {
         lseek(in, 0, SEEK_SET);
         if (ftruncate(out, 0) == 0) lseek(out, 0, SEEK_SET);
-        double start = now();
-        pid_t pid;
-        if (posix_spawn(&pid, argv[5], &io, NULL, argv + 5, environ) != 0) {
-            perror(argv[5]);
-            return 1;
-        }
-        int status;
-        if (waitpid(pid, &status, 0) != pid) {
-            perror("waitpid");
-            return 1;
-        }
-        if (i >= 0) t[i] = now() - start;
+        double took = timed_run(argv + 5, &io);
+        if (i >= 0) t[i] = took;
     }
     double mean = 0, var = 0;
     for (int i = 0; i < runs; i++) mean += t[i];
     mean /= runs;
     for (int i = 0; i < runs; i++) var += (t[i] - mean) * (t[i] - mean);
-    qsort(t, (size_t)runs, sizeof *t, by_value);
-    double median = runs % 2 ? t[runs / 2] : (t[runs / 2 - 1] + t[runs / 2]) / 2;
-    printf("%.9f %.9f\n", median, runs > 1 ? sqrt(var / (runs - 1)) : 0.0);
+    printf("%.9f %.9f\n", median(t, runs), runs > 1 ? sqrt(var / (runs - 1)) : 0.0);
     return 0;
 }
