@@ -1,7 +1,7 @@
 # Install rules: the program, its manual page and its documents where GNUInstallDirs puts
 # them (bin/, share/man/man1/, share/doc/complexcalc/).
 #
-# Two sets of documents, as install components:
+# Three install components:
 #   program  the program itself, in both;
 #   docs     the plain manual page, README.md and LICENSE: what `cmake --install` puts in
 #            place;

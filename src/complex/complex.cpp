@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 
-
 namespace calc {
 namespace {
 

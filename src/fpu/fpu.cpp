@@ -7,8 +7,8 @@
 #include "runtime/exit.h"
 #include "streams/formatted_print.h"
 #include "streams/standard.h"
-#include "x87/fp_constants.h"
 #include "x87/extended.h"
+#include "x87/fp_constants.h"
 
 namespace calc {
 namespace {

@@ -1,7 +1,6 @@
 // The frame of the process: its start, its start-up and termination tables, its normal end.
 #pragma once
 
-
 namespace calc {
 
 // At-exit routines (last registered first), the termination table, then final_exit. The

@@ -1,7 +1,7 @@
 #include "realtext/decimal_form.h"
 
-#include "x87/float_bits.h"
 #include "x87/extended.h"
+#include "x87/float_bits.h"
 
 namespace calc {
 namespace {

@@ -16,7 +16,7 @@ namespace calc {
 
 struct DecimalForm {
     std::int16_t exponent = 0;   // decimal exponent of the first digit of the mantissa
-    Extended mantissa = 0;    // normally from 1 up to but not including 10 (or 20)
+    Extended mantissa = 0;       // normally from 1 up to but not including 10 (or 20)
     bool negative = false;       // the value was below zero
     bool zero = false;           // the value compared equal to zero (either sign)
     bool show_point = false;     // keep trailing zeros and a bare point

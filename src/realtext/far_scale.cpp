@@ -1,9 +1,10 @@
 // The scales that the power of ten of the scan does not evaluate: there 10^|S| would
 // leave the range of a double, and for S far below it the range of extended precision.
+#include "realtext/far_scale.h"
+
 #include <cstdint>
 
 #include "x87/extended.h"
-#include "realtext/far_scale.h"
 
 namespace calc {
 namespace {

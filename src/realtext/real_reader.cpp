@@ -7,15 +7,14 @@
 // program has always given, so every step keeps its precision.
 #include "realtext/real_reader.h"
 
+#include <cstdint>
+
 #include "realtext/far_scale.h"
 #include "runtime/error_number.h"
 #include "streams/bytes.h"
 #include "streams/istream.h"
 #include "streams/streambuf_input.h"
 #include "x87/extended.h"
-
-#include <cstdint>
-
 
 namespace calc {
 namespace {

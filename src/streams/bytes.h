@@ -56,7 +56,6 @@ namespace byte_class {
 inline __m128i load16(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
-
 #endif
 
 // A class of bytes. `matches(v)` (where there is SSE2) sets the bytes of v that are in the

@@ -3,7 +3,6 @@
 // character, or at a flush, and always through the text-mode translation.
 #include "streams/streambuf.h"
 
-
 namespace calc {
 namespace {
 

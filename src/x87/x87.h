@@ -1,7 +1,7 @@
 // The one place where the program talks to the x87 unit in its own instructions.
 //
 // Everything the compiler emits by itself for `long double` (fld, fstp, fadd, fmul, fdiv,
-// fchs, fabs, fucomi) stays ordinary C++. What it never emits, or emits without the
+// fchs, fabs, fucomi, fcomi) stays ordinary C++. What it never emits, or emits without the
 // wait the program needs, is wrapped here: control and status words, initialisation,
 // the explicit wait, the signalling comparison, the rounding to double that traps on the
 // spot, the transcendental instructions and the unit's constants.
@@ -65,7 +65,8 @@ inline long double load_double(double d) {
 enum class Order { less, equal, greater, unordered };
 
 // Signalling comparison of a with b (fcomi): any NaN operand is an invalid operation and
-// traps before this returns. Plain C++ comparisons on long double are quiet ones.
+// traps before this returns. Of the plain C++ comparisons on long double, == and != are
+// quiet (fucomi); <, <=, > and >= signal too (fcomi), but with no wait after them.
 inline Order compare_signalling(long double a, long double b) {
     bool below, equal, unordered;
     asm volatile(
