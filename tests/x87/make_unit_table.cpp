@@ -5,78 +5,41 @@
 //
 // Where the two results of a basic operation or their flags differ, the software unit is
 // wrong: that is reported on standard error and the program fails.
+#include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "x87/soft/soft_unit.h"
+#include "x87/unit_operations.h"
 #include "x87/unit_table.h"
 #include "x87/x87.h"
 
 namespace calc::test {
 namespace {
 
-constexpr std::uint16_t all_masked = 0x137F;  // the program's settings with nothing unmasked
-
-long double to_hardware(Bits b) {
-    unsigned char raw[sizeof(long double)] = {};
-    std::memcpy(raw, &b.significand, 8);
-    std::memcpy(raw + 8, &b.sign_exponent, 2);
-    long double x;
-    std::memcpy(&x, raw, sizeof x);
-    return x;
-}
-
-Bits of_hardware(long double x) {
-    unsigned char raw[sizeof(long double)];
-    std::memcpy(raw, &x, sizeof x);
-    Bits b;
-    std::memcpy(&b.significand, raw, 8);
-    std::memcpy(&b.sign_exponent, raw + 8, 2);
-    return b;
-}
-
-Extended to_software(Bits b) {
-    return Extended::from_parts(b.sign_exponent, b.significand);
-}
-Bits of_software(Extended x) {
-    return Bits{x.sign_exponent, x.significand};
-}
-
-Bits integer_bits(std::uint64_t n) {
-    return Bits{0, n};
-}
-
-std::uint64_t double_bits(double d) {
-    std::uint64_t u;
-    std::memcpy(&u, &d, 8);
-    return u;
-}
-
-// The operations run from volatile operands, so that nothing is folded at compile time.
+// The operations on the x87, from volatile operands so that nothing is folded at compile
+// time (the software unit's are run_on_unit's).
 Bits run_hardware(Op op, Bits a_bits, Bits b_bits) {
-    volatile long double va = to_hardware(a_bits);
-    volatile long double vb = to_hardware(b_bits);
+    volatile long double va = from_bits<long double>(a_bits);
+    volatile long double vb = from_bits<long double>(b_bits);
     long double a = va;
     long double b = vb;
     volatile long double r = 0;
     switch (op) {
         case Op::load: {
-            volatile double d;
-            std::memcpy(const_cast<double*>(&d), &a_bits.significand, 8);
-            double dd = d;
+            double d = std::bit_cast<double>(a_bits.significand);
             long double x;
-            asm volatile("fldl %1" : "=t"(x) : "m"(dd));
+            asm volatile("fldl %1" : "=t"(x) : "m"(d));
             r = x;
             break;
         }
         case Op::store: {
             double d;
             asm volatile("fstpl %0" : "=m"(d) : "t"(a) : "st");
-            return integer_bits(double_bits(d));
+            return integer_bits(std::bit_cast<std::uint64_t>(d));
         }
         case Op::add:
             r = a + b;
@@ -135,62 +98,7 @@ Bits run_hardware(Op op, Bits a_bits, Bits b_bits) {
             r = x87::log2_e();
             break;
     }
-    return of_hardware(r);
-}
-
-Bits run_software(Op op, Bits a_bits, Bits b_bits) {
-    Extended a = to_software(a_bits);
-    Extended b = to_software(b_bits);
-    switch (op) {
-        case Op::load: {
-            double d;
-            std::memcpy(&d, &a_bits.significand, 8);
-            return of_software(unit::load_double(d));
-        }
-        case Op::store:
-            return integer_bits(double_bits(unit::round_to_double(a)));
-        case Op::add:
-            return of_software(a + b);
-        case Op::subtract:
-            return of_software(a - b);
-        case Op::multiply:
-            return of_software(a * b);
-        case Op::divide:
-            return of_software(a / b);
-        case Op::square_root:
-            return of_software(unit::square_root(a));
-        case Op::less:
-            return integer_bits(a < b ? 1 : 0);
-        case Op::equal:
-            return integer_bits(a == b ? 1 : 0);
-        case Op::compare:
-            return integer_bits(static_cast<std::uint64_t>(unit::compare_signalling(a, b)));
-        case Op::truncate:
-            return of_software(unit::truncate(a));
-        case Op::to_int:
-            return integer_bits(static_cast<std::uint32_t>(unit::truncate_to_int(a)));
-        case Op::scale:
-            return of_software(unit::scale(a, b));
-        case Op::sine:
-            return of_software(unit::sine(a));
-        case Op::cosine:
-            return of_software(unit::cosine(a));
-        case Op::arctangent:
-            return of_software(unit::partial_arctangent(a, b));
-        case Op::y_log2_x:
-            return of_software(unit::y_log2_x(a, b));
-        case Op::y_log2_1p_x:
-            return of_software(unit::y_log2_1p_x(a, b));
-        case Op::exp2_minus_1:
-            return of_software(unit::exp2_minus_1(a));
-        case Op::pi:
-            return of_software(unit::pi());
-        case Op::ln_2:
-            return of_software(unit::ln_2());
-        case Op::log2_e:
-            return of_software(unit::log2_e());
-    }
-    return Bits{};
+    return bits_of<long double>(r);
 }
 
 bool transcendental(Op op) {
@@ -219,7 +127,7 @@ Bits E(std::uint16_t se, std::uint64_t significand) {
     return Bits{se, significand};
 }
 Bits D(double d) {
-    return of_hardware(static_cast<long double>(d));
+    return bits_of(static_cast<long double>(d));
 }
 Bits raw_double(std::uint64_t bits) {
     return Bits{0, bits};
@@ -288,6 +196,12 @@ std::vector<Case> cases() {
         {Op::add, signalling_nan, one, "signalling NaN: invalid"},
         {Op::add, E(0x7FFF, 0xC000000000000001), E(0xFFFF, 0xC000000000000002),
          "two NaNs: the larger significand"},
+        {Op::add, signalling_nan, E(0xFFFF, 0xC000000000000001),
+         "signalling NaN of the larger significand, quiet NaN: the quiet one"},
+        {Op::add, E(0xFFFF, 0xC000000000000123), signalling_nan,
+         "quiet NaN beside a signalling one of its significand: the quiet one"},
+        {Op::add, E(0x7FFF, 0x8000000000000001), E(0xFFFF, 0x8000000000000002),
+         "two signalling NaNs: the larger significand, quiet"},
         {Op::add, one, E(0xBFFE, 0xFFFFFFFFFFFFFFFF), "1 - (1 - 2^-64): exact cancellation"},
         {Op::add, one, E(0xBF37, 0x8000000000000000), "1 - 2^-200: inexact"},
         {Op::subtract, infinity, infinity, "inf - inf: invalid"},
@@ -308,6 +222,8 @@ std::vector<Case> cases() {
         {Op::multiply, smallest_denormal, D(0.75), "0.75 of it: rounds to it"},
         {Op::multiply, minus_zero, D(5.0), "-0 x 5: -0"},
         {Op::multiply, quiet_nan, zero, "NaN x 0: NaN, nothing raised"},
+        {Op::multiply, E(0x7FFF, 0xBFFFFFFFFFFFFFFF), quiet_nan,
+         "signalling NaN beside a quiet one: the quiet one"},
 
         {Op::divide, one, D(3.0), "1/3: inexact"},
         {Op::divide, one, zero, "1/0: zero divide"},
@@ -420,6 +336,8 @@ std::vector<Case> cases() {
         {Op::arctangent, one, minus_infinity, "pi"},
         {Op::arctangent, E(0x0100, 0x8000000000000000), D(1e300), "tiny: underflow"},
         {Op::arctangent, quiet_nan, one, "NaN"},
+        {Op::arctangent, E(0xFFFF, 0xC000000000000123), signalling_nan,
+         "quiet y, signalling x: the quiet one"},
 
         {Op::y_log2_x, ln2, two, "ln2 x 1: exact"},
         {Op::y_log2_x, ln2, D(10.0), "ln 10"},
@@ -427,6 +345,8 @@ std::vector<Case> cases() {
         {Op::y_log2_x, one, zero, "log2 0: zero divide, -inf"},
         {Op::y_log2_x, D(-1.0), zero, "-log2 0: +inf"},
         {Op::y_log2_x, one, D(-1.0), "negative x: invalid"},
+        {Op::y_log2_x, denormal, D(-1.0), "denormal y, negative x: invalid only"},
+        {Op::y_log2_x, one, E(0x8000, 0x4000000000000000), "negative denormal x: invalid only"},
         {Op::y_log2_x, one, one, "log2 1: +0"},
         {Op::y_log2_x, zero, infinity, "0 x log2 inf: invalid"},
         {Op::y_log2_x, infinity, one, "inf x log2 1: invalid"},
@@ -445,6 +365,7 @@ std::vector<Case> cases() {
         {Op::y_log2_1p_x, ln2, minus_zero, "-0"},
         {Op::y_log2_1p_x, one, D(1e-20), "log2(1 + 1e-20)"},
         {Op::y_log2_1p_x, infinity, zero, "inf x 0: invalid"},
+        {Op::y_log2_1p_x, denormal, minus_infinity, "denormal y, x = -inf: invalid only"},
         {Op::y_log2_1p_x, ln2, denormal, "denormal"},
 
         {Op::exp2_minus_1, zero, none, "+0"},
@@ -551,11 +472,11 @@ int run() {
         x87::load_control_word(all_masked);
         x87::clear_exceptions();
         Bits h = run_hardware(c.op, c.a, c.b);
-        auto hf = static_cast<unsigned>(x87::status_word() & 0x3F);
+        auto hf = static_cast<unsigned>(x87::status_word() & x87::exception_flags);
         unit::load_control_word(all_masked);
         unit::clear_exceptions();
-        Bits s = run_software(c.op, c.a, c.b);
-        auto sf = static_cast<unsigned>(unit::status_word() & 0x3F);
+        Bits s = run_on_unit(c.op, c.a, c.b);
+        auto sf = static_cast<unsigned>(unit::status_word() & x87::exception_flags);
         bool same = h.sign_exponent == s.sign_exponent && h.significand == s.significand;
         if (sf != hf || (!same && !transcendental(c.op))) {
             std::fprintf(stderr, "software unit differs: %s %s\n", op_name(c.op), c.what.c_str());

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "x87/extended.h"
-#include "x87/float_bits.h"
+#include "x87/fp_constants.h"
+#include "x87/unit_operations.h"
 
 namespace calc::test {
 namespace {
@@ -26,80 +25,14 @@ constexpr bool software = true;
 constexpr bool software = false;
 #endif
 
-Extended operand(Bits b) {
-    volatile Extended x = bits::extended(b.sign_exponent, b.significand);
-    return x;
-}
-
-Bits of(Extended x) {
-    bits::ExtendedParts p = bits::extended_of(x);
-    return Bits{p.sign_exponent, p.significand};
-}
-
-Bits integer(std::uint64_t n) {
-    return Bits{0, n};
-}
-
-Bits run(const UnitRow& row) {
-    Extended a = operand(row.a);
-    Extended b = operand(row.b);
-    switch (row.op) {
-        case Op::load:
-            return of(unit::load_double(std::bit_cast<double>(row.a.significand)));
-        case Op::store:
-            return integer(std::bit_cast<std::uint64_t>(unit::round_to_double(a)));
-        case Op::add:
-            return of(a + b);
-        case Op::subtract:
-            return of(a - b);
-        case Op::multiply:
-            return of(a * b);
-        case Op::divide:
-            return of(a / b);
-        case Op::square_root:
-            return of(unit::square_root(a));
-        case Op::less:
-            return integer(a < b ? 1 : 0);
-        case Op::equal:
-            return integer(a == b ? 1 : 0);
-        case Op::compare:
-            return integer(static_cast<std::uint64_t>(unit::compare_signalling(a, b)));
-        case Op::truncate:
-            return of(unit::truncate(a));
-        case Op::to_int:
-            return integer(static_cast<std::uint32_t>(unit::truncate_to_int(a)));
-        case Op::scale:
-            return of(unit::scale(a, b));
-        case Op::sine:
-            return of(unit::sine(a));
-        case Op::cosine:
-            return of(unit::cosine(a));
-        case Op::arctangent:
-            return of(unit::partial_arctangent(a, b));
-        case Op::y_log2_x:
-            return of(unit::y_log2_x(a, b));
-        case Op::y_log2_1p_x:
-            return of(unit::y_log2_1p_x(a, b));
-        case Op::exp2_minus_1:
-            return of(unit::exp2_minus_1(a));
-        case Op::pi:
-            return of(unit::pi());
-        case Op::ln_2:
-            return of(unit::ln_2());
-        case Op::log2_e:
-            return of(unit::log2_e());
-    }
-    return Bits{};
-}
-
 TEST(UnitTable, EveryRowGivesItsResultAndFlags) {
     std::uint16_t saved = unit::control_word();
     int index = 0;
     for (const UnitRow& row : rows) {
-        unit::load_control_word(0x137F);  // the program's settings, everything masked
+        unit::load_control_word(all_masked);
         unit::clear_exceptions();
-        Bits got = run(row);
-        unsigned flags = unit::status_word() & 0x3Fu;
+        Bits got = run_on_unit(row.op, row.a, row.b);
+        unsigned flags = unit::status_word() & x87::exception_flags;
         Bits want = software ? row.correctly_rounded : row.hardware;
         EXPECT_EQ(got.sign_exponent, want.sign_exponent) << "row " << index << ": " << row.what;
         EXPECT_EQ(got.significand, want.significand) << "row " << index << ": " << row.what;

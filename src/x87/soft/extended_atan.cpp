@@ -16,13 +16,14 @@ void set_operand(mpfr_ptr target, Extended x) {
     }
 }
 
-mpfr_exp_t approximate_angle(mpfr_ptr out, mpfr_prec_t, const Extended* yx) {
+// atan2 rounded once at the working precision: half an ulp.
+mpfr_exp_t approximate_angle(mpfr_ptr out, mpfr_prec_t w, const Extended* yx) {
     Working y(64);
     Working x(64);
     set_operand(y, yx[0]);
     set_operand(x, yx[1]);
     mpfr_atan2(out, y, x, MPFR_RNDN);
-    return mpfr_get_prec(out) - 1;
+    return w - 1;
 }
 
 }  // namespace

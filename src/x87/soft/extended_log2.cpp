@@ -43,16 +43,12 @@ bool is_power_of_two(Extended x) {
     return u.m == u128{1} << 127;
 }
 
-// The operands the logarithm does not compute: NaNs, infinities, zeros, a negative x and
-// a logarithm of zero or of one. `log_sign` is the sign of the logarithm (-1, 0, +1, or 2
-// for a negative argument), `log_infinite` whether it is infinite. Answers true with the
+// The operands the logarithm does not compute: infinities, zeros and a logarithm of zero or
+// of one (NaNs and a negative argument are the callers'). `log_sign` is the sign of the
+// logarithm (-1, 0 or +1), `log_infinite` whether it is infinite. Answers true with the
 // result in r for these.
 bool log_special(Extended y, Kind kx, int log_sign, bool log_infinite, Extended& r) {
     Kind ky = kind_of(y);
-    if (log_sign == 2) {
-        r = invalid_operation();
-        return true;
-    }
     bool product_negative = sign_of(y) != (log_sign < 0);
     if (log_infinite) {
         if (ky == Kind::zero) {
@@ -85,14 +81,14 @@ Extended y_log2_x(Extended y, Extended x) {
     Kind kx = kind_of(x);
     if (ky == Kind::unsupported || kx == Kind::unsupported) return invalid_operation();
     if (is_nan(ky) || is_nan(kx)) return propagate(x, y);
-    // A finite y over log2 0 divides by zero, before its being denormal counts.
+    // A negative x is invalid and a finite y over log2 0 divides by zero, both before an
+    // operand's being denormal counts.
+    if (kx != Kind::zero && sign_of(x)) return invalid_operation();
     if (!(kx == Kind::zero && ky == Kind::finite) && (is_denormal(x) || is_denormal(y)))
         raise(denormal);
     int log_sign = 0;
     if (kx == Kind::zero) {
         log_sign = -1;
-    } else if (sign_of(x)) {
-        log_sign = 2;
     } else if (kx == Kind::infinity) {
         log_sign = 1;
     } else {
@@ -116,22 +112,24 @@ Extended y_log2_1p_x(Extended y, Extended x) {
     Kind kx = kind_of(x);
     if (ky == Kind::unsupported || kx == Kind::unsupported) return invalid_operation();
     if (is_nan(ky) || is_nan(kx)) return propagate(x, y);
-    if (is_denormal(y) && !(kx == Kind::finite && sign_of(x) && magnitude_against_one(x) == 0))
-        raise(denormal);
-    if (is_denormal(x)) raise(denormal);
     // Outside its domain (|x| < 1 - sqrt(2)/2) the hardware's result is undefined; the
     // logarithm of 1 + x is taken wherever it exists.
     // 1 + x below, at or above zero, for the logarithm's special cases.
     int against_minus_one = 1;
     if (sign_of(x) && kx == Kind::infinity) against_minus_one = -1;
     if (sign_of(x) && kx == Kind::finite) against_minus_one = -magnitude_against_one(x);
-    int log_sign = kx == Kind::zero ? 0 : against_minus_one < 0 ? 2 : sign_of(x) ? -1 : 1;
+    // A negative 1 + x is invalid and a finite y over the logarithm of 0 divides by zero,
+    // both before an operand's being denormal counts.
+    if (against_minus_one < 0) return invalid_operation();
+    if (is_denormal(y) && against_minus_one != 0) raise(denormal);
+    if (is_denormal(x)) raise(denormal);
+    int log_sign = kx == Kind::zero ? 0 : sign_of(x) ? -1 : 1;
     bool log_infinite = against_minus_one == 0 || kx == Kind::infinity;
-    Extended r;
     if (kx == Kind::zero) {
-        if (kind_of(y) == Kind::infinity) return invalid_operation();
+        if (ky == Kind::infinity) return invalid_operation();
         return zero(sign_of(y) != sign_of(x));
     }
+    Extended r;
     if (log_special(y, against_minus_one == 0 ? Kind::zero : kx, log_sign, log_infinite, r))
         return r;
     const Extended yx[] = {y, x};

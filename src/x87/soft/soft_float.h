@@ -36,15 +36,15 @@ extern UnitState state;
 // returns.
 inline void raise(unsigned flags) {
     state.status = static_cast<std::uint16_t>(state.status | flags);
-    if ((state.status & ~state.control & 0x3F) != 0) deliver_trap();
+    if ((state.status & ~state.control & x87::exception_flags) != 0) deliver_trap();
 }
 
 enum class Rounding { nearest, down, up, chop };
 inline Rounding rounding_control() {
-    return static_cast<Rounding>((state.control >> 10) & 3);
+    return static_cast<Rounding>((state.control & x87::rounding_control) >> 10);
 }
 inline bool underflow_unmasked() {
-    return (state.control & 0x10) == 0;
+    return (state.control & underflow) == 0;
 }
 
 enum class Kind { zero, finite, infinity, quiet_nan, signalling_nan, unsupported };
@@ -155,8 +155,9 @@ Extended round_to_extended(const Unpacked& value);
 // A NaN operand passed on quiet; a signalling one raises invalid.
 Extended quiet(Extended nan);
 
-// The NaN result of two operands at least one of which is a NaN: invalid for a signalling
-// one; the larger significand wins.
+// The NaN result of two operands at least one of which is a NaN, quiet: invalid for a
+// signalling one; a quiet NaN wins over a signalling one, and of two NaNs of a kind the
+// larger significand.
 Extended propagate(Extended a, Extended b);
 
 // An operand the unit does not support, or an invalid operation: invalid, the default NaN.

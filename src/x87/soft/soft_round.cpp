@@ -106,8 +106,10 @@ Extended propagate(Extended a, Extended b) {
     constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
     a.significand |= quiet_bit;
     b.significand |= quiet_bit;
-    if (!is_nan(kb)) return a;
-    if (!is_nan(ka)) return b;
+    // A NaN beside a number, or a quiet NaN beside a signalling one: that NaN.
+    if (!is_nan(kb) || (ka == Kind::quiet_nan && kb == Kind::signalling_nan)) return a;
+    if (!is_nan(ka) || (kb == Kind::quiet_nan && ka == Kind::signalling_nan)) return b;
+    // Two of a kind: the larger significand, the positive of equal ones.
     if (a.significand != b.significand) return a.significand > b.significand ? a : b;
     return sign_of(a) ? b : a;
 }

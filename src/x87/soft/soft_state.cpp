@@ -52,7 +52,9 @@ void init() {
 }
 
 void clear_exceptions() {
-    soft::state.status = static_cast<std::uint16_t>(soft::state.status & ~(x87::exception_flags | x87::stack_fault_flag | x87::error_summary | busy));
+    constexpr unsigned cleared =
+        x87::exception_flags | x87::stack_fault_flag | x87::error_summary | busy;
+    soft::state.status = static_cast<std::uint16_t>(soft::state.status & ~cleared);
 }
 
 }  // namespace unit

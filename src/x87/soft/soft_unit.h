@@ -66,6 +66,8 @@ class Extended {
     Extended& operator/=(Extended b) { return *this = soft::divide(*this, b); }
 
   private:
+    friend Extended soft::load_special(std::uint64_t double_bits);
+
     static constexpr Extended widen(std::uint64_t bits) {
         auto sign = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
         unsigned field = static_cast<unsigned>(bits >> 52) & 0x7FF;
@@ -84,7 +86,7 @@ class Extended {
         return soft::load_special(bits);
     }
 
-    // A subnormal or signalling NaN constant, taken as the load would leave it.
+    // A subnormal or signalling NaN, as the load leaves it (what it raises is the load's).
     static constexpr Extended exact_special(std::uint64_t bits) {
         auto sign = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
         std::uint64_t fraction = bits & 0xFFFFFFFFFFFFF;

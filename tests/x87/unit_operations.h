@@ -1,0 +1,104 @@
+// A row's operation run on a unit, for the table's test and for what makes the table. The
+// unit is the one calc::Extended and calc::unit name where this is included: include it
+// after x87/extended.h (the build's unit) or after x87/soft/soft_unit.h (the software unit,
+// which make_unit_table.cpp runs beside the x87).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "x87/fp_constants.h"
+#include "x87/unit_table.h"
+
+namespace calc::test {
+
+// The program's control word with every exception masked (bit 6 reads as 1, as after
+// fninit), so that a row's flags are all seen and none traps.
+inline constexpr std::uint16_t all_masked = x87::initial_control_word | x87::affine_infinity;
+static_assert(all_masked == 0x137F);
+
+// The extended format in the memory layout both units keep: the significand, then the sign
+// and exponent. X is long double on the x87 or the software unit's Extended.
+template <typename X>
+X from_bits(Bits b) {
+    unsigned char raw[sizeof(X)] = {};
+    std::memcpy(raw, &b.significand, sizeof b.significand);
+    std::memcpy(raw + sizeof b.significand, &b.sign_exponent, sizeof b.sign_exponent);
+    X x;
+    std::memcpy(&x, raw, sizeof x);
+    return x;
+}
+
+template <typename X>
+Bits bits_of(X x) {
+    unsigned char raw[sizeof(X)];
+    std::memcpy(raw, &x, sizeof x);
+    Bits b;
+    std::memcpy(&b.significand, raw, sizeof b.significand);
+    std::memcpy(&b.sign_exponent, raw + sizeof b.significand, sizeof b.sign_exponent);
+    return b;
+}
+
+// An integer result (a comparison, an order, a stored double's bits) in a row's significand.
+inline Bits integer_bits(std::uint64_t n) {
+    return Bits{0, n};
+}
+
+// The operation of the row on the unit, from volatile operands so that nothing is folded at
+// compile time.
+inline Bits run_on_unit(Op op, Bits a_bits, Bits b_bits) {
+    volatile Extended va = from_bits<Extended>(a_bits);
+    volatile Extended vb = from_bits<Extended>(b_bits);
+    Extended a = va;
+    Extended b = vb;
+    switch (op) {
+        case Op::load:
+            return bits_of(unit::load_double(std::bit_cast<double>(a_bits.significand)));
+        case Op::store:
+            return integer_bits(std::bit_cast<std::uint64_t>(unit::round_to_double(a)));
+        case Op::add:
+            return bits_of(a + b);
+        case Op::subtract:
+            return bits_of(a - b);
+        case Op::multiply:
+            return bits_of(a * b);
+        case Op::divide:
+            return bits_of(a / b);
+        case Op::square_root:
+            return bits_of(unit::square_root(a));
+        case Op::less:
+            return integer_bits(a < b ? 1 : 0);
+        case Op::equal:
+            return integer_bits(a == b ? 1 : 0);
+        case Op::compare:
+            return integer_bits(static_cast<std::uint64_t>(unit::compare_signalling(a, b)));
+        case Op::truncate:
+            return bits_of(unit::truncate(a));
+        case Op::to_int:
+            return integer_bits(static_cast<std::uint32_t>(unit::truncate_to_int(a)));
+        case Op::scale:
+            return bits_of(unit::scale(a, b));
+        case Op::sine:
+            return bits_of(unit::sine(a));
+        case Op::cosine:
+            return bits_of(unit::cosine(a));
+        case Op::arctangent:
+            return bits_of(unit::partial_arctangent(a, b));
+        case Op::y_log2_x:
+            return bits_of(unit::y_log2_x(a, b));
+        case Op::y_log2_1p_x:
+            return bits_of(unit::y_log2_1p_x(a, b));
+        case Op::exp2_minus_1:
+            return bits_of(unit::exp2_minus_1(a));
+        case Op::pi:
+            return bits_of(unit::pi());
+        case Op::ln_2:
+            return bits_of(unit::ln_2());
+        case Op::log2_e:
+            return bits_of(unit::log2_e());
+    }
+    return Bits{};
+}
+
+}  // namespace calc::test
