@@ -1,0 +1,69 @@
+// The tests' independent reference for the unit's results: GNU MPFR, exact conversions
+// between its numbers and the extended format, and rounding to that format with its
+// denormals. For the tests and the table makers only, never the program.
+#pragma once
+
+#include <mpfr.h>
+
+#include <cstdint>
+
+#include "x87/unit_table.h"
+
+namespace calc::test {
+
+// An extended value (finite, zero or infinite) set exactly; the target needs 64 bits.
+inline void set_extended(mpfr_ptr target, Bits x) {
+    bool negative = (x.sign_exponent & 0x8000) != 0;
+    int field = x.sign_exponent & 0x7FFF;
+    if (field == 0x7FFF) {
+        mpfr_set_inf(target, negative ? -1 : 1);
+        return;
+    }
+    if (x.significand == 0) {
+        mpfr_set_zero(target, negative ? -1 : 1);
+        return;
+    }
+    long exponent = (field == 0 ? 1 : field) - 16383 - 63;
+    mpfr_set_uj_2exp(target, x.significand, exponent, MPFR_RNDN);
+    if (negative) mpfr_neg(target, target, MPFR_RNDN);
+}
+
+// v rounded to nearest-even in the extended format, denormals and overflow to infinity
+// included.
+inline Bits round_to_extended(mpfr_srcptr v) {
+    mpfr_exp_t saved_min = mpfr_get_emin();
+    mpfr_exp_t saved_max = mpfr_get_emax();
+    mpfr_t r;
+    mpfr_init2(r, 64);
+    // MPFR's exponents count the value as 0.1xxx x 2^exp: the smallest denormal 2^-16445
+    // is 0.1 x 2^-16444, the largest finite value below 2^16384.
+    mpfr_set_emin(-16444);
+    mpfr_set_emax(16384);
+    int t = mpfr_set(r, v, MPFR_RNDN);
+    t = mpfr_check_range(r, t, MPFR_RNDN);
+    mpfr_subnormalize(r, t, MPFR_RNDN);
+    mpfr_set_emin(saved_min);
+    mpfr_set_emax(saved_max);
+    Bits out{static_cast<std::uint16_t>(mpfr_signbit(r) ? 0x8000 : 0), 0};
+    if (mpfr_inf_p(r)) {
+        out.sign_exponent |= 0x7FFF;
+        out.significand = std::uint64_t{1} << 63;
+    } else if (mpfr_nan_p(r)) {
+        out = Bits{0xFFFF, 0xC000000000000000};
+    } else if (!mpfr_zero_p(r)) {
+        long e = mpfr_get_exp(r) - 1;  // r in [2^e, 2^(e+1))
+        long field = e + 16383;
+        long scale = field >= 1 ? 63 - e : 16382 + 63;
+        mpfr_t s;
+        mpfr_init2(s, 64);
+        mpfr_mul_2si(s, r, scale, MPFR_RNDN);
+        mpfr_abs(s, s, MPFR_RNDN);
+        out.significand = mpfr_get_uj(s, MPFR_RNDN);
+        mpfr_clear(s);
+        out.sign_exponent |= static_cast<std::uint16_t>(field >= 1 ? field : 0);
+    }
+    mpfr_clear(r);
+    return out;
+}
+
+}  // namespace calc::test
