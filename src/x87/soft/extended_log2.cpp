@@ -3,7 +3,8 @@
 // The logarithm of a positive finite number is exact only at a power of two (an integer
 // then); elsewhere it is irrational, and so is its product by a non-zero y: never exact,
 // never halfway between two extended values. The powers of two are one exact product
-// here; every other operand goes to the approximations of log2_paths.h.
+// here, and so is y log2(1 + x) for a large power of two x, but for a sticky bit; every
+// other operand goes to the approximations of log2_paths.h.
 #include "x87/soft/log2_paths.h"
 
 namespace calc::soft {
@@ -56,6 +57,20 @@ Extended times_exact_log(Extended y, std::int32_t k) {
     Extended product = multiply(y, Extended(k));
     raise(is_denormal(product) ? precision | underflow : precision);
     return product;
+}
+
+// y log2(1 + 2^n) for n >= 80: y n exactly (at most 78 bits) and, of the same sign,
+// y log2(1 + 2^-n), under 2^-85.8 of y n. That is less than both y n's lowest bit (over
+// 2^-78 of it) and the 64-bit grid's spacing there, so no rounding boundary lies between
+// y n and the true value: y n with a sticky bit rounds as the true value does. (Beyond
+// n = 254 the 1 falls outside the approximations' 256 bits, and well before that y n
+// can lie on a boundary closer to the true value than the wide path can tell.)
+Extended just_beyond_product(Extended y, std::int32_t n) {
+    Unpacked uy = unpack(y);
+    u128 product = (uy.m >> 64) * static_cast<u128>(n);
+    Unpacked p = normalized(uy.negative, uy.e + 64, product);
+    p.m |= 1;
+    return round_to_extended(p);
 }
 
 // y (finite, not zero) times log2 X, correctly rounded.
@@ -122,9 +137,11 @@ Extended y_log2_1p_x(Extended y, Extended x) {
     Extended r;
     if (log_special(y, against_minus_one == 0 ? Kind::zero : kx, log_sign, log_infinite, r))
         return r;
+    Unpacked u = unpack(x);
+    if (!u.negative && u.e >= 80 && u.m == u128{1} << 127) return just_beyond_product(y, u.e);
     logarithm::Argument argument;
     std::int32_t k = 0;
-    if (!logarithm::argument_of_one_plus(unpack(x), argument, k)) return times_exact_log(y, k);
+    if (!logarithm::argument_of_one_plus(u, argument, k)) return times_exact_log(y, k);
     return y_times_log2(y, argument);
 }
 
