@@ -10,16 +10,13 @@
 
 #include "x87/fp_constants.h"
 #include "x87/log2_operands.h"
-#include "x87/soft/log2_paths.h"
-#include "x87/soft/soft_unit.h"
+#include "x87/log2_path.h"
 
 namespace {
 
 using calc::Extended;
 using calc::test::Bits;
 using calc::test::Expected;
-namespace soft = calc::soft;
-namespace logarithm = calc::soft::logarithm;
 
 constexpr std::uint16_t all_masked = 0x137F;
 
@@ -33,21 +30,9 @@ bool is_power_of_two(Bits x) {
 
 // Whether the fast path settles the operands (which reach the approximations).
 bool fast_settles(Bits y, Bits x, bool one_plus) {
-    logarithm::Argument argument;
-    soft::Unpacked ux = soft::unpack(extended_of(x));
-    std::int32_t k = 0;
-    if (one_plus) {
-        // 1 + 2^n for n >= 80: y n and a sticky bit.
-        if (!ux.negative && ux.e >= 80 && ux.m == soft::u128{1} << 127) return true;
-        if (!logarithm::argument_of_one_plus(ux, argument, k)) return true;
-    } else {
-        if (ux.m == soft::u128{1} << 127) return true;  // an exact logarithm
-        argument = logarithm::argument_of(ux);
-    }
-    Extended result;
-    bool settled = logarithm::fast(soft::unpack(extended_of(y)), argument, result);
+    calc::test::Path path = calc::test::path_of(y, x, one_plus);
     calc::unit::clear_exceptions();
-    return settled;
+    return path != calc::test::Path::wide;
 }
 
 // Where |y log2 x| lies against the tininess boundary 2^-16382 (1 - 2^-65): d in
