@@ -1,5 +1,5 @@
 // fyl2x and fyl2xp1 against MPFR on patterned operands (log2_operands.h): a fixed draw of
-// 20,000 per operation, a second or two, where the host's MPFR is found. The large run is
+// 60,000 per operation, about a second, where the host's MPFR is found. The large run is
 // log2_run's, by hand.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace calc::test {
 namespace {
 
 constexpr std::uint16_t all_masked = 0x137F;
-constexpr int operands_per_operation = 20000;
+constexpr int operands_per_operation = 60000;
 
 Extended extended_of(Bits b) {
     return Extended::from_parts(b.sign_exponent, b.significand);

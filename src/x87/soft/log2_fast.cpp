@@ -18,15 +18,30 @@ u128 leading(const std::uint64_t* words) {
     return u128{words[0]} << 64 | words[1];
 }
 
+// floor(a 2^64 b / 2^128) for the 64 significant bits of a: exact.
+u128 multiply_high_64(std::uint64_t a, u128 b) {
+    return a * high_half(b) + ((a * low_half(b)) >> 64);
+}
+
 // Q(r) for r = +-u x 2^-128 (u < 2^120, so |r| <= 2^-8), in units of 2^-127, by Horner's
-// rule: each step's table entry and product truncated (under 1 unit each), u truncated
-// (under 4 units of 2^-128, moving a step by under 3), the error so far shrunk by u < 2^-8.
-// The series left out, under u^12 x 1.46, is below 2^31.6 units for |r| <= 2^-8 and
-// 2^20.8 for |r| < 2^-8.9. So Q lies within 2^32 units of the true value (2^21 for
-// |r| < 2^-8.9). Q is in (1.43, 1.45) x 2^127: bit 127 set.
+// rule. The terms from the fifth on weigh under u^5 <= 2^-40 and are summed in 64 bits:
+// each step's entry, product and u truncated, under 3 units of 2^-63 in all, so under
+// 3 x 2^64 x 2^-40 = 2^25.6 units of Q. The first five in 128 bits: each step's entry and
+// product truncated (under 1 unit each), u truncated (under 4 units of 2^-128, moving a
+// step by under 3), the error so far shrunk by u < 2^-8. The series left out, under
+// u^12 x 1.46, is below 2^31.6 units for |r| <= 2^-8 and 2^20.8 for |r| < 2^-8.9. So Q
+// lies within 2^32 units of the true value (2^22 for |r| < 2^-8.9). Q is in
+// (1.43, 1.45) x 2^127: bit 127 set.
 u128 series_of(u128 u, bool r_negative) {
-    u128 q = leading(series[fast_terms - 1]);
-    for (int n = fast_terms - 2; n >= 0; --n) {
+    constexpr int split = 5;
+    auto u64 = static_cast<std::uint64_t>(u >> 64);
+    std::uint64_t q64 = series[fast_terms - 1][0];
+    for (int n = fast_terms - 2; n >= split; --n) {
+        auto t = static_cast<std::uint64_t>((u128{u64} * q64) >> 64);
+        q64 = r_negative ? series[n][0] + t : series[n][0] - t;
+    }
+    u128 q = u128{q64} << 64;
+    for (int n = split - 1; n >= 0; --n) {
         u128 t = multiply_high(u, q);
         u128 b = leading(series[n]);
         q = r_negative ? b + t : b - t;
@@ -38,7 +53,8 @@ u128 series_of(u128 u, bool r_negative) {
 // `error` units of m's last bit), rounded if the test settles it.
 bool finish(const Unpacked& y, bool negative, std::int32_t e, u128 m, u128 error,
             Extended& result) {
-    u128 p = multiply_high(y.m, m);  // within error + 1 units, at least 2^126
+    // Within error + 1 units, at least 2^126 (y has 64 significant bits).
+    u128 p = multiply_high_64(static_cast<std::uint64_t>(high_half(y.m)), m);
     std::int32_t pe = y.e + e + 1;
     u128 p_error = error + 1;
     if ((p >> 127) == 0) {
@@ -54,8 +70,8 @@ bool near_one(const Unpacked& y, const Argument& x, Extended& result) {
     std::int32_t shift = -(x.r_e + 1);  // at least 7: |r| <= 2^-8
     u128 u = shift >= 128 ? 0 : x.r_m >> shift;
     u128 q = series_of(u, x.r_negative);
-    // r_m Q / 2^128: within 2^32 + 1 units, at least 2^126.
-    u128 m = multiply_high(x.r_m, q);
+    // r_m Q / 2^128: within 2^32 + 1 units, at least 2^126 (r has 64 significant bits).
+    u128 m = multiply_high_64(static_cast<std::uint64_t>(high_half(x.r_m)), q);
     std::int32_t e = x.r_e + 1;
     u128 error = (u128{1} << 32) + 1;
     if ((m >> 127) == 0) {
@@ -75,7 +91,7 @@ bool reduced(const Unpacked& y, const Argument& x, Extended& result) {
     constexpr u128 one = u128{1} << 127;
     bool r_negative = z < one;
     u128 u = (r_negative ? one - z : z - one) << 1;  // |r| x 2^128 < 2^119.2, within 4 units
-    // |r| Q(r) in units of 2^-127: under 3 (u's error) + 2^-8.9 x 2^21 (Q's) + 1 units off.
+    // |r| Q(r) in units of 2^-127: under 3 (u's error) + 2^-8.9 x 2^22 (Q's) + 1 units off.
     u128 rq = multiply_high(u, series_of(u, r_negative));
     // Each of the three terms truncated to units of 2^-108: the sum lies within 3 units.
     auto k = static_cast<__int128>(x.k) * (__int128{1} << 108);

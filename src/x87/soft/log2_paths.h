@@ -12,8 +12,8 @@ namespace calc::soft::logarithm {
 // The argument of the logarithm (positive, finite, not a power of two) in one of two forms.
 struct Argument {
     // Near one, X = 1 + r with 0 < |r| <= 2^-8, r = (-1)^r_negative r_m 2^(r_e - 127)
-    // exactly (bit 127 of r_m set): the logarithm is taken relative to r there, since it is
-    // as small as r.
+    // exactly (bit 127 of r_m set, 64 significant bits at most): the logarithm is taken
+    // relative to r there, since it is as small as r.
     bool near_one;
     bool r_negative;
     std::int32_t r_e;
