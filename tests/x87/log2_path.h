@@ -14,7 +14,8 @@ enum class Path {
     exact,   // x (or 1 + x) a power of two: one product
     beyond,  // fyl2xp1 of 2^n, n >= 80: y n and a sticky bit
     fast,    // settled by the 128-bit approximation
-    wide,    // left by it to the 256-bit one
+    wide,    // left by it to the 256-bit one, which settles it
+    unsettled,  // left unsettled by both: never expected
 };
 
 // For operands that reach the logarithm: y finite and not zero, x (or 1 + x) positive,
@@ -32,10 +33,10 @@ inline Path path_of(Bits y, Bits x, bool one_plus) {
         if (ux.m == power) return Path::exact;
         argument = soft::logarithm::argument_of(ux);
     }
+    soft::Unpacked uy = soft::unpack(Extended::from_parts(y.sign_exponent, y.significand));
     Extended r;
-    bool settled = soft::logarithm::fast(
-        soft::unpack(Extended::from_parts(y.sign_exponent, y.significand)), argument, r);
-    return settled ? Path::fast : Path::wide;
+    if (soft::logarithm::fast(uy, argument, r)) return Path::fast;
+    return soft::logarithm::wide(uy, argument, r) ? Path::wide : Path::unsettled;
 }
 
 }  // namespace calc::test

@@ -28,11 +28,11 @@ bool is_power_of_two(Bits x) {
     return x.significand == std::uint64_t{1} << 63;
 }
 
-// Whether the fast path settles the operands (which reach the approximations).
-bool fast_settles(Bits y, Bits x, bool one_plus) {
+// The path the operands take (they reach the approximations).
+calc::test::Path path_taken(Bits y, Bits x, bool one_plus) {
     calc::test::Path path = calc::test::path_of(y, x, one_plus);
     calc::unit::clear_exceptions();
-    return path != calc::test::Path::wide;
+    return path;
 }
 
 // Where |y log2 x| lies against the tininess boundary 2^-16382 (1 - 2^-65): d in
@@ -89,6 +89,7 @@ struct Counts {
     long wrong_results = 0;
     long wrong_flags = 0;
     long fast_unsettled = 0;
+    long wide_unsettled = 0;
     long beside_smallest_normal = 0;  // results at or next to 2^-16382
     long x87_compared = 0;
     long x87_flag_differences = 0;
@@ -126,7 +127,9 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
                         flags, want.result.sign_exponent,
                         static_cast<unsigned long long>(want.result.significand), want.flags);
         }
-        if (!fast_settles(y, x, one_plus)) {
+        calc::test::Path path = path_taken(y, x, one_plus);
+        if (path == calc::test::Path::unsettled) ++c.wide_unsettled;
+        if (path == calc::test::Path::wide || path == calc::test::Path::unsettled) {
             ++c.fast_unsettled;
             std::printf("%s unsettled by the fast path: y %04X:%016llX x %04X:%016llX\n", name,
                         y.sign_exponent, static_cast<unsigned long long>(y.significand),
@@ -156,10 +159,11 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
 #endif
     }
     std::printf("%s: %ld operands, %ld results and %ld flags differing from MPFR; "
-                "fast path unsettled on %ld (%.3g); %ld results beside 2^-16382, flags "
+                "fast path unsettled on %ld (%.3g), the wide one on %ld; %ld results beside 2^-16382, flags "
                 "compared with the x87 on %ld: %ld differ\n",
                 name, c.operands, c.wrong_results, c.wrong_flags, c.fast_unsettled,
                 static_cast<double>(c.fast_unsettled) / static_cast<double>(c.operands),
+                c.wide_unsettled,
                 c.beside_smallest_normal, c.x87_compared, c.x87_flag_differences);
 }
 

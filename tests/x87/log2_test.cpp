@@ -73,13 +73,14 @@ TEST(Log2Rows, NegatingYNegatesTheResult) {
 TEST(Log2Rows, EachTakesItsPathAndEveryPathIsTaken) {
     std::uint16_t saved = unit::control_word();
     unit::load_control_word(all_masked);
-    bool taken[4] = {};
+    bool taken[5] = {};
     for (const LogRow& row : rows) {
         Path path = path_of(row.y, row.x, row.one_plus);
         EXPECT_EQ(static_cast<int>(path), static_cast<int>(row.path)) << row.what;
         taken[static_cast<int>(path)] = true;
     }
-    for (bool t : taken) EXPECT_TRUE(t);
+    for (Path p : {Path::exact, Path::beyond, Path::fast, Path::wide})
+        EXPECT_TRUE(taken[static_cast<int>(p)]) << static_cast<int>(p);
     unit::load_control_word(saved);
     unit::clear_exceptions();
 }

@@ -113,6 +113,8 @@ const char* name_of(calc::test::Path path) {
             return "fast";
         case Path::wide:
             return "wide";
+        case Path::unsettled:
+            return "unsettled";
     }
     return "";
 }
