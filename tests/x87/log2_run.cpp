@@ -93,6 +93,9 @@ struct Counts {
     long beside_smallest_normal = 0;  // results at or next to 2^-16382
     long x87_compared = 0;
     long x87_flag_differences = 0;
+    // The largest |d| (offset_from_tininess_boundary) among them: under 1, the difference is
+    // the x87's approximation falling on the other side of the boundary.
+    double largest_offset = 0;
 };
 
 bool same(Bits a, Bits b) {
@@ -146,6 +149,9 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
             unsigned x87_flags = 0;
             if (same(on_x87(y, x, one_plus, x87_flags), want.result)) {
                 ++c.x87_compared;
+                double d = x87_flags != flags ? offset_from_tininess_boundary(y, x, one_plus) : 0;
+                if (d < 0) d = -d;
+                if (d > c.largest_offset) c.largest_offset = d;
                 if (x87_flags != flags && c.x87_flag_differences++ < 10) {
                     std::printf("%s y %04X:%016llX x %04X:%016llX: flags %02X, the x87's %02X; "
                                 "|y log2| is 2^-16382 (1 - 2^-65 (1 + %.3g))\n",
@@ -160,11 +166,13 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
     }
     std::printf("%s: %ld operands, %ld results and %ld flags differing from MPFR; "
                 "fast path unsettled on %ld (%.3g), the wide one on %ld; %ld results beside 2^-16382, flags "
-                "compared with the x87 on %ld: %ld differ\n",
+                "compared with the x87 on %ld: %ld differ, at most %.3g from the tininess "
+                "boundary\n",
                 name, c.operands, c.wrong_results, c.wrong_flags, c.fast_unsettled,
                 static_cast<double>(c.fast_unsettled) / static_cast<double>(c.operands),
                 c.wide_unsettled,
-                c.beside_smallest_normal, c.x87_compared, c.x87_flag_differences);
+                c.beside_smallest_normal, c.x87_compared, c.x87_flag_differences,
+                c.largest_offset);
 }
 
 }  // namespace
