@@ -23,7 +23,7 @@ u128 multiply_high_64(std::uint64_t a, u128 b) {
     return a * high_half(b) + ((a * low_half(b)) >> 64);
 }
 
-// Q(r) for r = +-u x 2^-128 (u < 2^120, so |r| <= 2^-8), in units of 2^-127, by Horner's
+// Q(r) for r = +-u x 2^-128 (u <= 2^120: |r| <= 2^-8), in units of 2^-127, by Horner's
 // rule. The terms from the fifth on weigh under u^5 <= 2^-40 and are summed in 64 bits:
 // each step's entry, product and u truncated, under 3 units of 2^-63 in all, so under
 // 3 x 2^64 x 2^-40 = 2^25.6 units of Q. The first five in 128 bits: each step's entry and
