@@ -7,6 +7,50 @@
 //   make_exp2_table OUTPUT [COMMITTED]   writes OUTPUT; with COMMITTED, fails unless equal
 #include "x87/tables/fixed_literal_writer.h"
 
+namespace {
+
+// The unit's wide path decides every |x| < 2^-140 by this: for integers Q < 2^66 (a 64-bit
+// significand times 2 or 4) and any n, |Q ln 2 - n| >= 2^-72, so x ln 2 lies at least
+// 2^-72 / 2^65 = 2^-137 of itself from every 64-bit value and midpoint, while 2^x - 1
+// differs from x ln 2 by less than 2^-140 of it. By the best-approximation property of
+// continued fractions the smallest |Q ln 2 - n| below 2^66 is that of the last convergent
+// p/q with q <= 2^66; it is checked here, from ln 2 at 400 bits.
+bool ln_2_stays_away_from_boundaries(mpfr_srcptr ln_2) {
+    mpfr_t x;
+    mpfr_t t;
+    mpfr_inits2(calc::test::table_reference_bits, x, t, nullptr);
+    mpfr_set(x, ln_2, MPFR_RNDN);
+    mpz_t a, p0, q0, p1, q1, next, limit;
+    mpz_inits(a, p0, q0, p1, q1, next, limit, nullptr);
+    mpz_set_ui(p0, 0), mpz_set_ui(q0, 1), mpz_set_ui(p1, 1), mpz_set_ui(q1, 0);
+    mpz_ui_pow_ui(limit, 2, 66);
+    // Convergents p1/q1 while the denominators stay within 2^66.
+    for (;;) {
+        mpfr_get_z(a, x, MPFR_RNDD);
+        mpz_mul(next, a, q1);
+        mpz_add(next, next, q0);
+        if (mpz_cmp(next, limit) > 0) break;
+        mpz_swap(q0, q1);
+        mpz_swap(q1, next);
+        mpz_mul(next, a, p1);
+        mpz_add(next, next, p0);
+        mpz_swap(p0, p1);
+        mpz_swap(p1, next);
+        mpfr_sub_z(x, x, a, MPFR_RNDN);
+        mpfr_ui_div(x, 1, x, MPFR_RNDN);
+    }
+    // |q ln 2 - p| against 2^-72; 400 bits leave the figure exact to far more than needed.
+    mpfr_mul_z(t, ln_2, q1, MPFR_RNDN);
+    mpfr_sub_z(t, t, p1, MPFR_RNDN);
+    mpfr_abs(t, t, MPFR_RNDN);
+    bool away = mpfr_cmp_ui_2exp(t, 1, -72) >= 0;
+    mpz_clears(a, p0, q0, p1, q1, next, limit, nullptr);
+    mpfr_clears(x, t, nullptr);
+    return away;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using calc::test::fixed_literal;
     std::string text =
@@ -16,6 +60,10 @@ int main(int argc, char** argv) {
     mpfr_init2(v, calc::test::table_reference_bits);
 
     mpfr_const_log2(v, MPFR_RNDN);
+    if (!ln_2_stays_away_from_boundaries(v)) {
+        std::fprintf(stderr, "ln 2 comes closer to a 64-bit boundary than the unit assumes\n");
+        return 1;
+    }
     text += "// ln 2 in units of 2^-256.\n";
     text += "inline constexpr std::uint64_t exp2_ln_2[4] = " + fixed_literal(v, 256) + ";\n\n";
 
