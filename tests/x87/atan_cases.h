@@ -14,13 +14,16 @@ struct AtanCase {
     Bits y;
     Bits x;
     Bits result;
-    std::uint8_t flags;  // invalid 01, denormal 02, zero divide 04, overflow 08, underflow 10, precision 20
+    // The flags: invalid 01, denormal 02, zero divide 04, overflow 08, underflow 10,
+    // precision 20.
+    std::uint8_t flags;
     soft::AtanPath path;
     const char* what;
 };
 
 using soft::AtanPath;
 
+// clang-format off
 inline constexpr AtanCase atan_cases[] = {
     {{0x0000, 0x0000000000000001}, {0x4000, 0x8000000000000000}, {0x0000, 0x0000000000000000}, 0x32, AtanPath::exact,
      "2^-16445 / 2: the midpoint of 0 and the smallest denormal; atan below it rounds to 0"},
@@ -89,5 +92,6 @@ inline constexpr AtanCase atan_cases[] = {
     {{0x8000, 0x0000000000000000}, {0x3FFF, 0x8000000000000000}, {0x8000, 0x0000000000000000}, 0x00, AtanPath::special,
      "-0 beside a positive x: -0, exact"},
 };
+// clang-format on
 
 }  // namespace calc::test

@@ -121,8 +121,8 @@ class Operands {
             case 0: {
                 unsigned low = random_() % 64;
                 unsigned length = 1 + random_() % (64 - low);
-                std::uint64_t run = length == 64 ? ~std::uint64_t{0}
-                                                 : ((std::uint64_t{1} << length) - 1) << low;
+                std::uint64_t run =
+                    length == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << length) - 1) << low;
                 return run | std::uint64_t{1} << 63;
             }
             case 1: {
@@ -153,7 +153,8 @@ class Operands {
     }
 
     std::int32_t in(std::int32_t low, std::int32_t high) {
-        return low + static_cast<std::int32_t>(random_() % static_cast<std::uint64_t>(high - low + 1));
+        return low +
+               static_cast<std::int32_t>(random_() % static_cast<std::uint64_t>(high - low + 1));
     }
     bool coin() { return (random_() & 1) != 0; }
 
@@ -166,11 +167,21 @@ class Operands {
 Bits exp2_operand(Operands& g) {
     std::int32_t e;
     switch (g.in(0, 4)) {
-        case 0: e = g.in(-8, -1); break;        // the table's range and its edge
-        case 1: e = g.in(-80, -1); break;       // small arguments
-        case 2: e = g.in(-200, -60); break;     // where 2^x - 1 is x ln 2 to 64 bits
-        case 3: e = g.in(-16450, -16370); break;  // results near and in the denormals
-        default: e = g.in(-16445, -1); break;
+        case 0:
+            e = g.in(-8, -1);
+            break;  // the table's range and its edge
+        case 1:
+            e = g.in(-80, -1);
+            break;  // small arguments
+        case 2:
+            e = g.in(-200, -60);
+            break;  // where 2^x - 1 is x ln 2 to 64 bits
+        case 3:
+            e = g.in(-16450, -16370);
+            break;  // results near and in the denormals
+        default:
+            e = g.in(-16445, -1);
+            break;
     }
     return g.value(g.coin(), e, g.significand());
 }
@@ -180,19 +191,30 @@ Bits exp2_operand(Operands& g) {
 void atan_operands(Operands& g, Bits& y, Bits& x) {
     std::int32_t d;
     switch (g.in(0, 5)) {
-        case 0: d = g.in(-2, 2); break;
-        case 1: d = g.in(-10, 10); break;
-        case 2: d = g.in(-70, 70); break;
-        case 3: d = g.in(-32900, 32900); break;
-        case 4: d = g.in(16370, 16460); break;
-        default: d = g.in(-400, 400); break;
+        case 0:
+            d = g.in(-2, 2);
+            break;
+        case 1:
+            d = g.in(-10, 10);
+            break;
+        case 2:
+            d = g.in(-70, 70);
+            break;
+        case 3:
+            d = g.in(-32900, 32900);
+            break;
+        case 4:
+            d = g.in(16370, 16460);
+            break;
+        default:
+            d = g.in(-400, 400);
+            break;
     }
     std::int32_t ex = g.in(-16445 + (d < 0 ? -d : 0), 16383 - (d > 0 ? d : 0));
     if (ex > 16383 || ex < -16445) ex = 0;
     y = g.value(g.coin(), ex + d, g.significand());
     x = g.value(g.coin(), ex, g.in(0, 5) == 0 ? std::uint64_t{1} << 63 : g.significand());
 }
-
 
 TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     Reference reference;
@@ -211,7 +233,8 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
         if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
             !inexact) {
             if (++misrounded <= 10)
-                ADD_FAILURE() << "f2xm1 " << text(x) << ": " << text(got) << ", MPFR " << text(want);
+                ADD_FAILURE() << "f2xm1 " << text(x) << ": " << text(got) << ", MPFR "
+                              << text(want);
         }
     }
     std::printf("f2xm1: %ld operands, %ld misrounded; fast %ld, wide %ld, undecided %ld\n", n,
@@ -237,8 +260,9 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
                               << ", MPFR " << text(want);
         }
     }
-    std::printf("fpatan: %ld operands, %ld misrounded; exact %ld, fast %ld, wide %ld, undecided %ld\n",
-                n, misrounded, atan_paths[1], atan_paths[2], atan_paths[3], atan_paths[4]);
+    std::printf(
+        "fpatan: %ld operands, %ld misrounded; exact %ld, fast %ld, wide %ld, undecided %ld\n", n,
+        misrounded, atan_paths[1], atan_paths[2], atan_paths[3], atan_paths[4]);
     EXPECT_EQ(misrounded, 0);
 }
 

@@ -11,11 +11,16 @@ namespace {
 
 const char* name(AtanPath p) {
     switch (p) {
-        case AtanPath::special: return "special";
-        case AtanPath::exact: return "exact";
-        case AtanPath::fast: return "fast";
-        case AtanPath::wide: return "wide";
-        case AtanPath::undecided: return "undecided";
+        case AtanPath::special:
+            return "special";
+        case AtanPath::exact:
+            return "exact";
+        case AtanPath::fast:
+            return "fast";
+        case AtanPath::wide:
+            return "wide";
+        case AtanPath::undecided:
+            return "undecided";
     }
     return "?";
 }

@@ -13,13 +13,16 @@ namespace calc::test {
 struct Exp2Case {
     Bits x;
     Bits result;
-    std::uint8_t flags;  // invalid 01, denormal 02, zero divide 04, overflow 08, underflow 10, precision 20
+    // The flags: invalid 01, denormal 02, zero divide 04, overflow 08, underflow 10,
+    // precision 20.
+    std::uint8_t flags;
     soft::Exp2Path path;
     const char* what;
 };
 
 using soft::Exp2Path;
 
+// clang-format off
 inline constexpr Exp2Case exp2_cases[] = {
     {{0x3FFF, 0x8000000000000000}, {0x3FFF, 0x8000000000000000}, 0x20, Exp2Path::exact,
      "x = 1: 1, exact but inexact on the x87"},
@@ -74,5 +77,6 @@ inline constexpr Exp2Case exp2_cases[] = {
     {{0x8000, 0x0000000000000000}, {0x8000, 0x0000000000000000}, 0x00, Exp2Path::special,
      "-0: itself"},
 };
+// clang-format on
 
 }  // namespace calc::test

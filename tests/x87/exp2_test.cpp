@@ -1,6 +1,6 @@
 // f2xm1 of the software unit on its hard cases: every row's result, flags and the path
-// that decides it (x = +-1, the fast path, the wide path, the specials and the operands out of the domain), and every
-// row again through the wide path alone, which must agree wherever it is taken.
+// that decides it (x = +-1, the fast path, the wide path, the specials and the operands out of the
+// domain), and every row again through the wide path alone, which must agree wherever it is taken.
 #include <gtest/gtest.h>
 
 #include "x87/exp2_cases.h"
@@ -11,11 +11,16 @@ namespace {
 
 const char* name(Exp2Path p) {
     switch (p) {
-        case Exp2Path::special: return "special";
-        case Exp2Path::exact: return "exact";
-        case Exp2Path::fast: return "fast";
-        case Exp2Path::wide: return "wide";
-        case Exp2Path::undecided: return "undecided";
+        case Exp2Path::special:
+            return "special";
+        case Exp2Path::exact:
+            return "exact";
+        case Exp2Path::fast:
+            return "fast";
+        case Exp2Path::wide:
+            return "wide";
+        case Exp2Path::undecided:
+            return "undecided";
     }
     return "?";
 }

@@ -7,10 +7,10 @@
 namespace calc::soft {
 
 enum class AtanPath {
-    special,  // a NaN or unsupported operand, or an exact zero result: no computing
-    exact,    // y/x exact and below 2^-33: the rounding of a value just below y/x
-    fast,     // the 128-bit approximation settled the rounding
-    wide,     // the 256-bit one settled it
+    special,    // a NaN or unsupported operand, or an exact zero result: no computing
+    exact,      // y/x exact and below 2^-33: the rounding of a value just below y/x
+    fast,       // the 128-bit approximation settled the rounding
+    wide,       // the 256-bit one settled it
     undecided,  // not even that one did: its own rounding (no operand is known to come here)
 };
 

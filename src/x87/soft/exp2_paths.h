@@ -7,10 +7,10 @@
 namespace calc::soft {
 
 enum class Exp2Path {
-    special,  // zero, infinity, NaN, unsupported, out of domain: no computing
-    exact,    // x = 1 or x = -1, whose results 1 and -1/2 are rational
-    fast,     // the 128-bit approximation settled the rounding
-    wide,     // the 256-bit one settled it
+    special,    // zero, infinity, NaN, unsupported, out of domain: no computing
+    exact,      // x = 1 or x = -1, whose results 1 and -1/2 are rational
+    fast,       // the 128-bit approximation settled the rounding
+    wide,       // the 256-bit one settled it
     undecided,  // not even that one did: its own rounding (no operand is known to come here)
 };
 

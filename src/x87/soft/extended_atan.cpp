@@ -42,7 +42,8 @@ U256 normalized_wide(const U256& m, int& shift) {
 constexpr int fast_terms = 11;
 u128 atan_quotient(u128 w) {
     u128 s = high_words(atan_odd_reciprocals[fast_terms - 1]);
-    for (int k = fast_terms - 2; k >= 0; --k) s = high_words(atan_odd_reciprocals[k]) - multiply_high(w, s);
+    for (int k = fast_terms - 2; k >= 0; --k)
+        s = high_words(atan_odd_reciprocals[k]) - multiply_high(w, s);
     return s;
 }
 
@@ -79,8 +80,13 @@ Reduced reduce(Extended y, Extended x) {
     SignificandQuotient quotient(static_cast<std::uint64_t>(num.m >> 64),
                                  static_cast<std::uint64_t>(den.m >> 64));
     int shift = (quotient.digits >> 127) != 0 ? 0 : 1;
-    return Reduced{uy.negative,     swapped, ux.negative, num.e - den.e - shift, shift,
-                   quotient,         quotient.digits << shift};
+    return Reduced{uy.negative,
+                   swapped,
+                   ux.negative,
+                   num.e - den.e - shift,
+                   shift,
+                   quotient,
+                   quotient.digits << shift};
 }
 
 // The angle from arctan q in units of 2^-126 (within `error` units): pi/2 - and pi - as the
@@ -99,7 +105,8 @@ bool round_angle(const Reduced& r, U256 angle, unsigned error, Extended& result,
     int s = 0;
     U256 m = normalized_wide(angle, s);
     decided = round_if_decided(r.negative, 1 - s, m, u128{error} << s, result);
-    if (!decided) result = round_to_extended(Unpacked{r.negative, 1 - s, m.high | (m.low != 0 ? 1 : 0)});
+    if (!decided)
+        result = round_to_extended(Unpacked{r.negative, 1 - s, m.high | (m.low != 0 ? 1 : 0)});
     return decided;
 }
 
@@ -123,7 +130,7 @@ bool fast_angle(const Reduced& r, Extended& result) {
     if (j == 64) return round_angle(r, high_words(atan_of_sixty_fourths[64]), 1, result);  // q = 1
     u128 numerator = q - (u128{j} << 121);
     u128 denominator = (u128{1} << 127) + (q >> 6) * j + (((q & 63) * j) >> 6);
-    u128 d = divide_fraction(numerator, denominator);  // d x 2^128
+    u128 d = divide_fraction(numerator, denominator);                      // d x 2^128
     u128 arctan_d = multiply_high(d, atan_quotient(multiply_high(d, d)));  // x 2^127
     return round_angle(r, high_words(atan_of_sixty_fourths[j]) + (arctan_d >> 1), 4, result);
 }
@@ -148,7 +155,8 @@ bool wide_angle(Reduced r, Extended& result) {
             U256 m = normalized_wide(p, s);
             std::int32_t e = r.e + 1 - s;
             decided = round_if_decided(r.negative, e, m, u128{10} << s, result);
-            if (!decided) result = round_to_extended(Unpacked{r.negative, e, m.high | (m.low != 0 ? 1 : 0)});
+            if (!decided)
+                result = round_to_extended(Unpacked{r.negative, e, m.high | (m.low != 0 ? 1 : 0)});
             return decided;
         }
         return round_angle(r, -r.e >= 256 ? U256{0, 0} : shift_right(p, -r.e), 2, result, decided);
@@ -159,10 +167,11 @@ bool wide_angle(Reduced r, Extended& result) {
     U256 numerator = fixed - U256{u128{j} << 121, 0};
     U256 scaled = shift_right(fixed, 6);
     U256 low = multiply_full(scaled.low, j);
-    U256 product{scaled.high * j + low.high, low.low};  // floor(q j/64 x 2^255) but for the part below
+    U256 product{scaled.high * j + low.high,
+                 low.low};  // floor(q j/64 x 2^255) but for the part below
     product = product + U256{0, ((fixed.low & 63) * j) >> 6};
     U256 denominator = U256{u128{1} << 127, 0} + product;
-    U256 d = divide_fraction(numerator, denominator);  // d x 2^256
+    U256 d = divide_fraction(numerator, denominator);                      // d x 2^256
     U256 arctan_d = multiply_high(d, atan_quotient(multiply_high(d, d)));  // x 2^255
     return round_angle(r, all_words(atan_of_sixty_fourths[j]) + shift_right(arctan_d, 1), 5, result,
                        decided);
@@ -181,21 +190,24 @@ Extended special_angle(bool negative, bool swapped, bool x_negative, bool diagon
 AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
     Kind ky = kind_of(y);
     Kind kx = kind_of(x);
-    if (ky == Kind::unsupported || kx == Kind::unsupported) return {invalid_operation(), AtanPath::special};
+    if (ky == Kind::unsupported || kx == Kind::unsupported)
+        return {invalid_operation(), AtanPath::special};
     if (is_nan(ky) || is_nan(kx)) return {propagate(x, y), AtanPath::special};
     if (is_denormal(x) || is_denormal(y)) raise(denormal);
     bool y_negative = sign_of(y);
     bool x_negative = sign_of(x);
     // Exact zeros: a zero y beside a positive x, a finite y beside +infinity.
     if (ky == Kind::zero && !x_negative) return {y, AtanPath::special};
-    if (ky == Kind::finite && kx == Kind::infinity && !x_negative) return {zero(y_negative), AtanPath::special};
+    if (ky == Kind::finite && kx == Kind::infinity && !x_negative)
+        return {zero(y_negative), AtanPath::special};
     if (ky == Kind::zero || kx == Kind::infinity || ky == Kind::infinity || kx == Kind::zero) {
         // +-pi for a zero y or a finite one beside -infinity; +-pi/2 for an infinite y beside a
         // finite x or any y beside a zero x; the diagonals for two infinities.
         bool swapped = ky != Kind::zero &&
                        (kx == Kind::zero || (ky == Kind::infinity && kx != Kind::infinity));
         bool diagonal = ky == Kind::infinity && kx == Kind::infinity;
-        return {special_angle(y_negative, swapped, x_negative && !swapped, diagonal), AtanPath::special};
+        return {special_angle(y_negative, swapped, x_negative && !swapped, diagonal),
+                AtanPath::special};
     }
     Reduced r = reduce(y, x);
     Extended result;

@@ -5,10 +5,9 @@
 // Outside [-1, 1] the x87 of this machine leaves the operand as it is and raises only the
 // precision exception (measured over both signs and exponents up to the largest finite
 // value); the twin does the same.
-#include "x87/soft/exp2_paths.h"
-
 #include <cstdint>
 
+#include "x87/soft/exp2_paths.h"
 #include "x87/soft/soft_fixed.h"
 
 namespace calc::soft {
@@ -82,8 +81,8 @@ bool table_argument(const Unpacked& x, Extended& result) {
     u128 p = multiply_high(t, expm1_quotient(t, r_negative));  // |2^r - 1| x 2^127
     u128 power = high_words(exp2_powers[k + 64]);
     auto product = static_cast<__int128>(multiply_high(power, p << 1));
-    __int128 v = static_cast<__int128>(power) - (__int128{1} << 126) +
-                 (r_negative ? -product : product);
+    __int128 v =
+        static_cast<__int128>(power) - (__int128{1} << 126) + (r_negative ? -product : product);
     bool negative = v < 0;
     Unpacked n = normalized(negative, 1, static_cast<u128>(negative ? -v : v));
     return round_if_decided(negative, n.e, n.m, u128{4} << (1 - n.e), result);
