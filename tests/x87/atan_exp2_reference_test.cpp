@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 
 #include "x87/atan_cases.h"
@@ -162,56 +163,45 @@ class Operands {
     std::mt19937_64 random_;
 };
 
-// The exponent ranges: around the table's and the series' boundaries, the tiny and the
-// denormal arguments.
-Bits exp2_operand(Operands& g) {
-    std::int32_t e;
-    switch (g.in(0, 4)) {
-        case 0:
-            e = g.in(-8, -1);
-            break;  // the table's range and its edge
-        case 1:
-            e = g.in(-80, -1);
-            break;  // small arguments
-        case 2:
-            e = g.in(-200, -60);
-            break;  // where 2^x - 1 is x ln 2 to 64 bits
-        case 3:
-            e = g.in(-16450, -16370);
-            break;  // results near and in the denormals
-        default:
-            e = g.in(-16445, -1);
-            break;
-    }
-    return g.value(g.coin(), e, g.significand());
+struct Range {
+    std::int32_t low;
+    std::int32_t high;
+};
+
+// f2xm1's exponents (x = 1.f x 2^e).
+constexpr Range exp2_exponents[] = {
+    {-8, -1},          // the table's range and the series' edge at 2^-7
+    {-80, -1},         // small arguments
+    {-200, -60},       // where 2^x - 1 is x ln 2 (1 + x ln 2 / 2) to 64 bits
+    {-16450, -16370},  // results near and in the denormals, denormal operands
+    {-16445, -1},      // anywhere
+};
+
+// fpatan's exponent differences e(y) - e(x), which set the quotient's.
+constexpr Range quotient_exponents[] = {
+    {-2, 2},          // the octants' edge, q near 1
+    {-10, 10},        // the table's edge at 2^-6
+    {-70, 70},        // the exact case's edge at 2^-33, the series alone
+    {-32800, 32800},  // tiny and huge quotients, down to far below the denormals
+    {16370, 16460},   // pi/2 from the largest ratios
+    {-400, 400},      // anywhere in between
+};
+
+Range pick(Operands& g, const Range* ranges, int count) {
+    return ranges[g.in(0, count - 1)];
 }
 
-// The quotient's exponent around 0 (the octants), 2^-6 (the table's edge), 2^-33 (the exact
-// case's edge), the denormals and far beyond them; each operand anywhere in the range.
+Bits exp2_operand(Operands& g) {
+    Range r = pick(g, exp2_exponents, std::size(exp2_exponents));
+    return g.value(g.coin(), g.in(r.low, r.high), g.significand());
+}
+
+// x's exponent is anywhere that leaves y's in the format; a sixth of the x are powers of two,
+// whose quotients are exact.
 void atan_operands(Operands& g, Bits& y, Bits& x) {
-    std::int32_t d;
-    switch (g.in(0, 5)) {
-        case 0:
-            d = g.in(-2, 2);
-            break;
-        case 1:
-            d = g.in(-10, 10);
-            break;
-        case 2:
-            d = g.in(-70, 70);
-            break;
-        case 3:
-            d = g.in(-32900, 32900);
-            break;
-        case 4:
-            d = g.in(16370, 16460);
-            break;
-        default:
-            d = g.in(-400, 400);
-            break;
-    }
+    Range r = pick(g, quotient_exponents, std::size(quotient_exponents));
+    std::int32_t d = g.in(r.low, r.high);
     std::int32_t ex = g.in(-16445 + (d < 0 ? -d : 0), 16383 - (d > 0 ? d : 0));
-    if (ex > 16383 || ex < -16445) ex = 0;
     y = g.value(g.coin(), ex + d, g.significand());
     x = g.value(g.coin(), ex, g.in(0, 5) == 0 ? std::uint64_t{1} << 63 : g.significand());
 }
