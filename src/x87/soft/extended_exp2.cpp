@@ -79,12 +79,12 @@ bool table_argument(const Unpacked& x, Extended& result) {
     bool r_negative = r < 0;
     u128 t = multiply_high(static_cast<u128>(r_negative ? -r : r) << 4, high_words(exp2_ln_2));
     u128 p = multiply_high(t, expm1_quotient(t, r_negative));  // |2^r - 1| x 2^127
-    u128 power = high_words(exp2_powers[k + 64]);
-    auto product = static_cast<__int128>(multiply_high(power, p << 1));
-    __int128 v =
-        static_cast<__int128>(power) - (__int128{1} << 126) + (r_negative ? -product : product);
-    bool negative = v < 0;
-    Unpacked n = normalized(negative, 1, static_cast<u128>(negative ? -v : v));
+    u128 power = high_words(exp2_powers[k + 64]);  // up to 2^127: unsigned from here on
+    u128 product = multiply_high(power, p << 1);
+    // |v| < 2^126, so the sum taken modulo 2^128 holds v in two's complement.
+    u128 v = power - (u128{1} << 126) + (r_negative ? -product : product);
+    bool negative = (v >> 127) != 0;
+    Unpacked n = normalized(negative, 1, negative ? -v : v);
     return round_if_decided(negative, n.e, n.m, u128{4} << (1 - n.e), result);
 }
 
