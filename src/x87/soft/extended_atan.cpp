@@ -6,7 +6,10 @@
 // q >= 1/64, arctan q = arctan(j/64) + arctan d with j = floor(64 q) and
 // d = (q - j/64)/(1 + q j/64) in [0, 1/64); below, arctan q itself. Both go by the series of
 // arctan(d)/d in d^2. A 128-bit approximation with a proven error bound decides the rounding
-// for all but about 2^-48 of the operands (round_if_decided); the rest take a 256-bit one.
+// (round_if_decided) of every random operand pair measured (10^7); a 256-bit one takes the
+// rest, which are quotients lying within about 2^-120 of a short binary fraction, as those
+// of significands made of long runs of ones and zeros do (0.27% of such patterned pairs).
+// An exact quotient below 2^-33 needs neither: its arctangent lies just below it.
 #include <cstdint>
 
 #include "x87/soft/atan_divide.h"

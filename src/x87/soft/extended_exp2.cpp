@@ -1,6 +1,7 @@
 // f2xm1: 2^x - 1 for -1 <= x <= 1, correctly rounded, in the unit's own fixed-point
-// arithmetic. A 128-bit approximation with a proven error bound decides the rounding for all
-// but about 2^-50 of the operands (round_if_decided); the rest take a 256-bit one.
+// arithmetic. A 128-bit approximation with a proven error bound decides the rounding
+// (round_if_decided) of all operands but those whose 2^x - 1 lies within about 2^-115 of a
+// rounding boundary (none of 2 x 10^7 random and patterned ones); those take a 256-bit one.
 //
 // Outside [-1, 1] the x87 of this machine leaves the operand as it is and raises only the
 // precision exception (measured over both signs and exponents up to the largest finite
