@@ -232,7 +232,7 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     EXPECT_EQ(misrounded, 0);
 
     misrounded = 0;
-    long atan_paths[5] = {};
+    long atan_paths[6] = {};
     for (long i = 0; i < n; ++i) {
         Bits y;
         Bits x;
@@ -251,8 +251,9 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
         }
     }
     std::printf(
-        "fpatan: %ld operands, %ld misrounded; exact %ld, fast %ld, wide %ld, undecided %ld\n", n,
-        misrounded, atan_paths[1], atan_paths[2], atan_paths[3], atan_paths[4]);
+        "fpatan: %ld operands, %ld misrounded; exact %ld, tiny %ld, fast %ld, wide %ld, "
+        "undecided %ld\n",
+        n, misrounded, atan_paths[1], atan_paths[2], atan_paths[3], atan_paths[4], atan_paths[5]);
     EXPECT_EQ(misrounded, 0);
 }
 

@@ -1,6 +1,6 @@
 // fpatan of the software unit on its hard cases: every row's result, flags and the path
-// that decides it (the exact case, the fast path, the wide path, the specials), and every
-// row again through the wide path alone, which must agree wherever it is taken.
+// that decides it (the exact and tiny quotients, the fast path, the wide path, the specials), and
+// every row again through the wide path alone, which must agree wherever it is taken.
 #include <gtest/gtest.h>
 
 #include "x87/atan_cases.h"
@@ -15,6 +15,8 @@ const char* name(AtanPath p) {
             return "special";
         case AtanPath::exact:
             return "exact";
+        case AtanPath::tiny:
+            return "tiny";
         case AtanPath::fast:
             return "fast";
         case AtanPath::wide:

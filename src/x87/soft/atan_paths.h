@@ -9,6 +9,7 @@ namespace calc::soft {
 enum class AtanPath {
     special,    // a NaN or unsupported operand, or an exact zero result: no computing
     exact,      // y/x exact and below 2^-33: the rounding of a value just below y/x
+    tiny,       // y/x inexact and below 2^-66: the rounding of y/x itself
     fast,       // the 128-bit approximation settled the rounding
     wide,       // the 256-bit one settled it
     undecided,  // not even that one did: its own rounding (no operand is known to come here)

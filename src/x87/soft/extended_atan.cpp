@@ -7,9 +7,11 @@
 // d = (q - j/64)/(1 + q j/64) in [0, 1/64); below, arctan q itself. Both go by the series of
 // arctan(d)/d in d^2. A 128-bit approximation with a proven error bound decides the rounding
 // (round_if_decided) of every random operand pair measured (10^7); a 256-bit one takes the
-// rest, which are quotients lying within about 2^-120 of a short binary fraction, as those
-// of significands made of long runs of ones and zeros do (0.27% of such patterned pairs).
-// An exact quotient below 2^-33 needs neither: its arctangent lies just below it.
+// rest: angles within about 2^-124 of a rounding boundary, nearly all of them small
+// quotients lying that close to a short binary fraction, as quotients of significands made
+// of long runs of ones and zeros can (0.013% of such patterned pairs). An exact quotient below
+// 2^-33, or any other below 2^-66, needs neither: its arctangent rounds as a value just below it,
+// or as the quotient itself.
 #include <cstdint>
 
 #include "x87/soft/atan_divide.h"
@@ -214,10 +216,18 @@ AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
     }
     Reduced r = reduce(y, x);
     Extended result;
-    if (r.exact() && r.e <= -34 && !r.swapped && !r.x_negative) {
-        // arctan q lies below q by less than q^3/3 < 2^-67 q: strictly between q and the
-        // next 65-bit value below, so it rounds as any value there does, as m - 1 does.
-        return {round_to_extended(normalized(r.negative, r.e, r.m - 1)), AtanPath::exact};
+    if (!r.swapped && !r.x_negative) {
+        // arctan q lies below q by less than q^3/3. An exact q below 2^-33 is a 64-bit
+        // value, and arctan q lies strictly between it and the next 65-bit value below
+        // (q^3/3 < 2^-67 q): it rounds as any value there does, as m - 1 does.
+        if (r.exact() && r.e <= -34)
+            return {round_to_extended(normalized(r.negative, r.e, r.m - 1)), AtanPath::exact};
+        // An inexact q = a/b (64-bit a and b) lies at least 1/(a b) > 2^-129 of itself from
+        // every 65-bit value; below 2^-66, arctan q lies within q^2/3 < 2^-133 of itself
+        // below q, so no such value separates the two: arctan q rounds as q does, as the
+        // quotient's digits with a sticky bit for the remainder do.
+        if (!r.exact() && r.e <= -67)
+            return {round_to_extended(normalized(r.negative, r.e, r.m | 1)), AtanPath::tiny};
     }
     if (!skip_fast && fast_angle(r, result)) return {result, AtanPath::fast};
     bool decided = wide_angle(r, result);
