@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 
 #include "x87/atan_cases.h"
 #include "x87/exp2_cases.h"
 #include "x87/mpfr_reference.h"
+#include "x87/soft/atan_paths.h"
+#include "x87/soft/exp2_paths.h"
 
 namespace calc::test {
 namespace {
@@ -35,9 +40,10 @@ class Reference {
         mpfr_inits2(reference_bits + 20, a_, b_, ln2_, product_, nullptr);
         mpfr_init2(value_, reference_bits);
         mpfr_init2(wider_, reference_bits + 1);
+        mpfr_init2(approximation_, 2 * reference_bits);
         mpfr_const_log2(ln2_, MPFR_RNDN);
     }
-    ~Reference() { mpfr_clears(a_, b_, ln2_, product_, value_, wider_, nullptr); }
+    ~Reference() { mpfr_clears(a_, b_, ln2_, product_, value_, wider_, approximation_, nullptr); }
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
@@ -45,6 +51,15 @@ class Reference {
         set_extended(a_, y);
         set_extended(b_, x);
         return rounded(mpfr_atan2(value_, a_, b_, MPFR_RNDZ));
+    }
+
+    // How far an approximation of the last value computed lies from it, as a share of the
+    // approximation's own error bound: below 1 wherever the bound holds.
+    double share_of_bound(const soft::Approximation& a) {
+        return share(a.negative, a.e - 127, {a.m}, a.error);
+    }
+    double share_of_bound(const soft::WideApproximation& a) {
+        return share(a.negative, a.e - 255, {a.m.high, a.m.low}, a.error);
     }
     // As expm1(x ln 2): 2^x - 1 itself would cancel the digits of small results.
     Bits exp2_minus_1(Bits x) {
@@ -54,6 +69,24 @@ class Reference {
     }
 
   private:
+    // |approximation - value| in units of 2^lowest, over the bound; the approximation's
+    // words (the highest first) make an integer of up to 256 bits.
+    double share(bool negative, long lowest, std::initializer_list<soft::u128> words,
+                 soft::u128 error) {
+        mpfr_set_ui(approximation_, 0, MPFR_RNDN);
+        for (soft::u128 w : words) {
+            for (auto half : {static_cast<unsigned long>(w >> 64), static_cast<unsigned long>(w)}) {
+                mpfr_mul_2ui(approximation_, approximation_, 64, MPFR_RNDN);
+                mpfr_add_ui(approximation_, approximation_, half, MPFR_RNDN);
+            }
+        }
+        mpfr_mul_2si(approximation_, approximation_, lowest, MPFR_RNDN);
+        if (negative) mpfr_neg(approximation_, approximation_, MPFR_RNDN);
+        mpfr_sub(approximation_, approximation_, value_, MPFR_RNDN);
+        mpfr_mul_2si(approximation_, approximation_, -lowest, MPFR_RNDN);
+        return std::fabs(mpfr_get_d(approximation_, MPFR_RNDN)) / static_cast<double>(error);
+    }
+
     // The value truncated to 300 bits, inexact unless `ternary` is 0, rounded to the
     // extended format. A true value just beyond a 300-bit one (arctan q for a tiny exact q
     // is q less far less than 2^-300 of it) stands as that value and half a unit more, so a
@@ -71,6 +104,7 @@ class Reference {
     }
 
     mpfr_t wider_;
+    mpfr_t approximation_;
     mpfr_t a_, b_, ln2_, product_, value_;
 };
 
@@ -206,18 +240,27 @@ void atan_operands(Operands& g, Bits& y, Bits& x) {
     x = g.value(g.coin(), ex, g.in(0, 5) == 0 ? std::uint64_t{1} << 63 : g.significand());
 }
 
+// Every operand's result against MPFR's, and both paths' approximations against their
+// error bounds (the largest share of its bound an error takes is reported).
 TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     Reference reference;
     Operands g(operand_seed());
     long n = operand_count();
     long misrounded = 0;
     long paths[5] = {};
+    double fast_share = 0;
+    double wide_share = 0;
     for (long i = 0; i < n; ++i) {
         Bits x = exp2_operand(g);
         soft::state.status = 0;
         soft::Exp2Traced t = soft::exp2_minus_1_traced(to_extended(x));
         ++paths[static_cast<int>(t.path)];
         Bits want = reference.exp2_minus_1(x);
+        soft::Unpacked u = soft::unpack(to_extended(x));
+        fast_share =
+            std::max(fast_share, reference.share_of_bound(soft::exp2_fast_approximation(u)));
+        wide_share =
+            std::max(wide_share, reference.share_of_bound(soft::exp2_wide_approximation(u)));
         Bits got = to_bits(t.result);
         bool inexact = (soft::state.status & x87::precision_flag) != 0;
         if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
@@ -227,11 +270,17 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
                               << text(want);
         }
     }
-    std::printf("f2xm1: %ld operands, %ld misrounded; fast %ld, wide %ld, undecided %ld\n", n,
-                misrounded, paths[2], paths[3], paths[4]);
+    std::printf(
+        "f2xm1: %ld operands, %ld misrounded; fast %ld, wide %ld, undecided %ld; largest error "
+        "%.3f of the fast bound, %.3f of the wide\n",
+        n, misrounded, paths[2], paths[3], paths[4], fast_share, wide_share);
     EXPECT_EQ(misrounded, 0);
+    EXPECT_LT(fast_share, 1.0);
+    EXPECT_LT(wide_share, 1.0);
 
     misrounded = 0;
+    fast_share = 0;
+    wide_share = 0;
     long atan_paths[6] = {};
     for (long i = 0; i < n; ++i) {
         Bits y;
@@ -241,6 +290,12 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
         soft::AtanTraced t = soft::partial_arctangent_traced(to_extended(y), to_extended(x));
         ++atan_paths[static_cast<int>(t.path)];
         Bits want = reference.arctangent(y, x);
+        Extended ey = to_extended(y);
+        Extended ex = to_extended(x);
+        fast_share =
+            std::max(fast_share, reference.share_of_bound(soft::atan_fast_approximation(ey, ex)));
+        wide_share =
+            std::max(wide_share, reference.share_of_bound(soft::atan_wide_approximation(ey, ex)));
         Bits got = to_bits(t.result);
         bool inexact = (soft::state.status & x87::precision_flag) != 0;
         if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
@@ -252,9 +307,12 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     }
     std::printf(
         "fpatan: %ld operands, %ld misrounded; exact %ld, tiny %ld, fast %ld, wide %ld, "
-        "undecided %ld\n",
-        n, misrounded, atan_paths[1], atan_paths[2], atan_paths[3], atan_paths[4], atan_paths[5]);
+        "undecided %ld; largest error %.3f of the fast bound, %.3f of the wide\n",
+        n, misrounded, atan_paths[1], atan_paths[2], atan_paths[3], atan_paths[4], atan_paths[5],
+        fast_share, wide_share);
     EXPECT_EQ(misrounded, 0);
+    EXPECT_LT(fast_share, 1.0);
+    EXPECT_LT(wide_share, 1.0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // own, so that the hard operands can be shown to reach the path meant for them.
 #pragma once
 
+#include "x87/soft/soft_fixed.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -22,5 +23,9 @@ struct AtanTraced {
 
 // fpatan with the path it took; `skip_fast` goes straight to the wide path.
 AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast = false);
+
+// The fast and the wide path's approximations of the angle of finite, non-zero y and x.
+Approximation atan_fast_approximation(Extended y, Extended x);
+WideApproximation atan_wide_approximation(Extended y, Extended x);
 
 }  // namespace calc::soft

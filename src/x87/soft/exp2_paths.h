@@ -2,6 +2,7 @@
 // own, so that the hard operands can be shown to reach the path meant for them.
 #pragma once
 
+#include "x87/soft/soft_fixed.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -21,5 +22,9 @@ struct Exp2Traced {
 
 // f2xm1 with the path it took; `skip_fast` goes straight to the wide path.
 Exp2Traced exp2_minus_1_traced(Extended x, bool skip_fast = false);
+
+// The fast and the wide path's approximations of 2^x - 1 for 0 < |x| < 1.
+Approximation exp2_fast_approximation(const Unpacked& x);
+WideApproximation exp2_wide_approximation(const Unpacked& x);
 
 }  // namespace calc::soft

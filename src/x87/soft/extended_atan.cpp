@@ -95,49 +95,46 @@ Reduced reduce(Extended y, Extended x) {
 }
 
 // The angle from arctan q in units of 2^-126 (within `error` units): pi/2 - and pi - as the
-// octant and quadrant say, each constant a unit more. Then the rounding test; the angle is at
-// least arctan 2^-6 > 2^-6.01 or pi/4, so at most seven shifts normalize it.
-bool round_angle(const Reduced& r, u128 angle, unsigned error, Extended& result) {
+// octant and quadrant say, each constant a unit more. The angle is at least
+// arctan 2^-6 > 2^-6.01 or pi/4, so at most seven shifts normalize it.
+Approximation angle_of(const Reduced& r, u128 angle, unsigned error) {
     if (r.swapped) angle = high_words(atan_half_pi) - angle, ++error;
     if (r.x_negative) angle = high_words(atan_pi) - angle, ++error;
     Unpacked n = normalized(r.negative, 1, angle);
-    return round_if_decided(r.negative, n.e, n.m, u128{error} << (1 - n.e), result);
+    return Approximation{r.negative, n.e, n.m, u128{error} << (1 - n.e)};
 }
 
-bool round_angle(const Reduced& r, U256 angle, unsigned error, Extended& result, bool& decided) {
+WideApproximation angle_of(const Reduced& r, U256 angle, unsigned error) {
     if (r.swapped) angle = all_words(atan_half_pi) - angle, ++error;
     if (r.x_negative) angle = all_words(atan_pi) - angle, ++error;
     int s = 0;
     U256 m = normalized_wide(angle, s);
-    decided = round_if_decided(r.negative, 1 - s, m, u128{error} << s, result);
-    if (!decided)
-        result = round_to_extended(Unpacked{r.negative, 1 - s, m.high | (m.low != 0 ? 1 : 0)});
-    return decided;
+    return WideApproximation{r.negative, 1 - s, m, u128{error} << s};
 }
 
 // The fast path. q < 2^-6: arctan q = q (arctan q)/q, the product p within 4.1 units with
 // p >= 2^125.99 (two shifts at most); as a fixed-point angle within 1.04 units of 2^-126.
 // q >= 2^-6: q x 2^127 within two units; q j/64 within three; d within 5.1 units of 2^-128;
 // arctan d within 3.6 units of 2^-127; with the table's arctan(j/64) within 3.8 units of 2^-126.
-bool fast_angle(const Reduced& r, Extended& result) {
+Approximation fast_angle(const Reduced& r) {
     if (r.e <= -7) {
         std::int32_t shift = -(r.e + 1);  // q x 2^128 = m x 2^(e + 1)
         u128 fixed = shift >= 128 ? 0 : r.m >> shift;
         u128 p = multiply_high(r.m, atan_quotient(multiply_high(fixed, fixed)));
         if (!r.swapped && !r.x_negative) {
             Unpacked n = normalized(r.negative, r.e + 1, p);
-            return round_if_decided(r.negative, n.e, n.m, u128{5} << (r.e + 1 - n.e), result);
+            return Approximation{r.negative, n.e, n.m, u128{5} << (r.e + 1 - n.e)};
         }
-        return round_angle(r, -r.e >= 128 ? 0 : p >> -r.e, 2, result);
+        return angle_of(r, -r.e >= 128 ? 0 : p >> -r.e, 2);
     }
     u128 q = r.m >> -r.e;  // q x 2^127
     auto j = static_cast<unsigned>(q >> 121);
-    if (j == 64) return round_angle(r, high_words(atan_of_sixty_fourths[64]), 1, result);  // q = 1
+    if (j == 64) return angle_of(r, high_words(atan_of_sixty_fourths[64]), 1);  // q = 1
     u128 numerator = q - (u128{j} << 121);
     u128 denominator = (u128{1} << 127) + (q >> 6) * j + (((q & 63) * j) >> 6);
     u128 d = divide_fraction(numerator, denominator);                      // d x 2^128
     u128 arctan_d = multiply_high(d, atan_quotient(multiply_high(d, d)));  // x 2^127
-    return round_angle(r, high_words(atan_of_sixty_fourths[j]) + (arctan_d >> 1), 4, result);
+    return angle_of(r, high_words(atan_of_sixty_fourths[j]) + (arctan_d >> 1), 4);
 }
 
 // The wide path: the same in 256 bits, q to 256 bits within a unit. q < 2^-6: the product
@@ -145,12 +142,10 @@ bool fast_angle(const Reduced& r, Extended& result) {
 // within 5.1 units of 2^-256, arctan d within 5.6 units of 2^-255, the angle within 4.8 units
 // of 2^-254. A 256-bit value this close decides every operand but those whose angle lies
 // within about 2^-245 of a rounding boundary, which no search has met (by chance about one
-// operand pair in 2^180). For q < 2^-66 with q not exact it cannot happen: q is at least
-// 2^-129 of itself from every boundary (q = a/b with 64-bit a and b) and arctan q within
-// q^2/3 < 2^-133 of q. Undecided, the approximation's own rounding stands.
-bool wide_angle(Reduced r, Extended& result) {
+// operand pair in 2^180); the small inexact quotients that come closest to boundaries are
+// decided before by analysis. Undecided, the approximation's own rounding stands.
+WideApproximation wide_angle(Reduced r) {
     U256 q = shift_left(U256{r.quotient.digits, r.quotient.next()}, r.shift);  // x 2^(255 - e)
-    bool decided = false;
     if (r.e <= -7) {
         std::int32_t shift = -(r.e + 1);
         U256 fixed = shift >= 256 ? U256{0, 0} : shift_right(q, shift);  // q x 2^256
@@ -158,39 +153,43 @@ bool wide_angle(Reduced r, Extended& result) {
         if (!r.swapped && !r.x_negative) {
             int s = 0;
             U256 m = normalized_wide(p, s);
-            std::int32_t e = r.e + 1 - s;
-            decided = round_if_decided(r.negative, e, m, u128{10} << s, result);
-            if (!decided)
-                result = round_to_extended(Unpacked{r.negative, e, m.high | (m.low != 0 ? 1 : 0)});
-            return decided;
+            return WideApproximation{r.negative, r.e + 1 - s, m, u128{10} << s};
         }
-        return round_angle(r, -r.e >= 256 ? U256{0, 0} : shift_right(p, -r.e), 2, result, decided);
+        return angle_of(r, -r.e >= 256 ? U256{0, 0} : shift_right(p, -r.e), 2);
     }
     U256 fixed = shift_right(q, -r.e);  // q x 2^255
     auto j = static_cast<unsigned>(fixed.high >> 121);
-    if (j == 64) return round_angle(r, all_words(atan_of_sixty_fourths[64]), 1, result, decided);
+    if (j == 64) return angle_of(r, all_words(atan_of_sixty_fourths[64]), 1);
     U256 numerator = fixed - U256{u128{j} << 121, 0};
+    // floor(q j/64 x 2^255): q/64 times j, and the bits shifted out times j.
     U256 scaled = shift_right(fixed, 6);
     U256 low = multiply_full(scaled.low, j);
-    U256 product{scaled.high * j + low.high,
-                 low.low};  // floor(q j/64 x 2^255) but for the part below
-    product = product + U256{0, ((fixed.low & 63) * j) >> 6};
+    U256 product = U256{scaled.high * j + low.high, low.low} + U256{0, ((fixed.low & 63) * j) >> 6};
     U256 denominator = U256{u128{1} << 127, 0} + product;
     U256 d = divide_fraction(numerator, denominator);                      // d x 2^256
     U256 arctan_d = multiply_high(d, atan_quotient(multiply_high(d, d)));  // x 2^255
-    return round_angle(r, all_words(atan_of_sixty_fourths[j]) + shift_right(arctan_d, 1), 5, result,
-                       decided);
+    return angle_of(r, all_words(atan_of_sixty_fourths[j]) + shift_right(arctan_d, 1), 5);
 }
 
 // The angles of zeros and infinities: multiples of pi/4, inexact as every other angle.
 Extended special_angle(bool negative, bool swapped, bool x_negative, bool diagonal) {
     Reduced r{negative, swapped, x_negative, 0, 0, SignificandQuotient(1, 1), 0};
+    Approximation a = angle_of(r, diagonal ? high_words(atan_of_sixty_fourths[64]) : 0, 1);
     Extended result;
-    round_angle(r, diagonal ? high_words(atan_of_sixty_fourths[64]) : 0, 1, result);
+    if (!round_if_decided(a.negative, a.e, a.m, a.error, result))
+        result = round_to_extended(Unpacked{a.negative, a.e, a.m});  // never: no constant is close
     return result;
 }
 
 }  // namespace
+
+Approximation atan_fast_approximation(Extended y, Extended x) {
+    return fast_angle(reduce(y, x));
+}
+
+WideApproximation atan_wide_approximation(Extended y, Extended x) {
+    return wide_angle(reduce(y, x));
+}
 
 AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
     Kind ky = kind_of(y);
@@ -229,9 +228,15 @@ AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
         if (!r.exact() && r.e <= -67)
             return {round_to_extended(normalized(r.negative, r.e, r.m | 1)), AtanPath::tiny};
     }
-    if (!skip_fast && fast_angle(r, result)) return {result, AtanPath::fast};
-    bool decided = wide_angle(r, result);
-    return {result, decided ? AtanPath::wide : AtanPath::undecided};
+    if (!skip_fast) {
+        Approximation a = fast_angle(r);
+        if (round_if_decided(a.negative, a.e, a.m, a.error, result))
+            return {result, AtanPath::fast};
+    }
+    WideApproximation a = wide_angle(r);
+    if (round_if_decided(a.negative, a.e, a.m, a.error, result)) return {result, AtanPath::wide};
+    return {round_to_extended(Unpacked{a.negative, a.e, a.m.high | (a.m.low != 0 ? 1 : 0)}),
+            AtanPath::undecided};
 }
 
 }  // namespace calc::soft

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "x87/soft/exp2_paths.h"
-#include "x87/soft/soft_fixed.h"
 
 namespace calc::soft {
 namespace {
@@ -58,13 +57,13 @@ U256 expm1_quotient(const U256& t, bool negative) {
 // small results keep their digits. tf = floor(m x ln 2), at most two units below m ln 2 and
 // at least 2^126.4; the series within 3.1 units of 2^-127; the product r is then within
 // 1.01 + 0.694 x 3.1 + 1 < 4.2 units, with r >= 2^125.39: at most two shifts to normalize.
-bool small_argument(const Unpacked& x, Extended& result) {
+Approximation small_argument(const Unpacked& x) {
     u128 tf = multiply_high(x.m, high_words(exp2_ln_2));
     std::int32_t shift = -(x.e + 1);  // t x 2^128 = tf x 2^(e + 1)
     u128 t = shift >= 128 ? 0 : tf >> shift;
     u128 r = multiply_high(tf, expm1_quotient(t, x.negative));
     Unpacked v = normalized(x.negative, x.e + 1, r);
-    return round_if_decided(v.negative, v.e, v.m, u128{5} << (x.e + 1 - v.e), result);
+    return Approximation{v.negative, v.e, v.m, u128{5} << (x.e + 1 - v.e)};
 }
 
 // 2^-7 <= |x| < 1: x = k/64 + r with k = round(64 x), |r| <= 1/128, and
@@ -72,7 +71,7 @@ bool small_argument(const Unpacked& x, Extended& result) {
 // lowest bit is 2^-70 or above). The table's power lies within a unit; 2^r - 1 from the
 // series within 1.54 units of 2^-127; their product within 2.55 units: v within 3.55 units,
 // and |v| >= (1 - 2^(-1/128)) 2^126 > 2^118.4, at most nine shifts to normalize.
-bool table_argument(const Unpacked& x, Extended& result) {
+Approximation table_argument(const Unpacked& x) {
     auto magnitude = static_cast<__int128>(x.m >> (3 - x.e));  // |x| x 2^124
     __int128 fixed = x.negative ? -magnitude : magnitude;
     __int128 k = (fixed + (__int128{1} << 117)) >> 118;
@@ -80,13 +79,13 @@ bool table_argument(const Unpacked& x, Extended& result) {
     bool r_negative = r < 0;
     u128 t = multiply_high(static_cast<u128>(r_negative ? -r : r) << 4, high_words(exp2_ln_2));
     u128 p = multiply_high(t, expm1_quotient(t, r_negative));  // |2^r - 1| x 2^127
-    u128 power = high_words(exp2_powers[k + 64]);  // up to 2^127: unsigned from here on
+    u128 power = high_words(exp2_powers[k + 64]);              // up to 2^127: unsigned from here on
     u128 product = multiply_high(power, p << 1);
     // |v| < 2^126, so the sum taken modulo 2^128 holds v in two's complement.
     u128 v = power - (u128{1} << 126) + (r_negative ? -product : product);
     bool negative = (v >> 127) != 0;
     Unpacked n = normalized(negative, 1, negative ? -v : v);
-    return round_if_decided(negative, n.e, n.m, u128{4} << (1 - n.e), result);
+    return Approximation{negative, n.e, n.m, u128{4} << (1 - n.e)};
 }
 
 U256 normalized_wide(const U256& m, int& shift) {
@@ -104,21 +103,25 @@ U256 normalized_wide(const U256& m, int& shift) {
 // |x| < 2^-140 it cannot happen at all (x ln 2 stays at least 2^-137 of itself away from every
 // boundary, by the continued fraction of ln 2, the tests' table maker shows). Undecided,
 // the approximation's own rounding stands.
-Extended wide_argument(const Unpacked& x, bool& decided) {
+WideApproximation wide_argument(const Unpacked& x) {
     U256 tf = multiply_high(U256{x.m, 0}, all_words(exp2_ln_2));
     std::int32_t shift = -(x.e + 1);  // t x 2^256 = tf x 2^(e + 1)
     U256 t = shift >= 256 ? U256{0, 0} : shift_right(tf, shift);
     U256 r = multiply_high(tf, expm1_quotient(t, x.negative));
     int s = 0;
     U256 m = normalized_wide(r, s);
-    std::int32_t e = x.e + 1 - s;
-    Extended result;
-    decided = round_if_decided(x.negative, e, m, u128{32} << s, result);
-    if (decided) return result;
-    return round_to_extended(Unpacked{x.negative, e, m.high | (m.low != 0 ? 1 : 0)});
+    return WideApproximation{x.negative, x.e + 1 - s, m, u128{32} << s};
 }
 
 }  // namespace
+
+Approximation exp2_fast_approximation(const Unpacked& x) {
+    return x.e <= -8 ? small_argument(x) : table_argument(x);
+}
+
+WideApproximation exp2_wide_approximation(const Unpacked& x) {
+    return wide_argument(x);
+}
 
 Exp2Traced exp2_minus_1_traced(Extended x, bool skip_fast) {
     Kind k = kind_of(x);
@@ -138,11 +141,15 @@ Exp2Traced exp2_minus_1_traced(Extended x, bool skip_fast) {
         return {x, Exp2Path::special};
     }
     Extended result;
-    if (!skip_fast && (u.e <= -8 ? small_argument(u, result) : table_argument(u, result)))
-        return {result, Exp2Path::fast};
-    bool decided = false;
-    result = wide_argument(u, decided);
-    return {result, decided ? Exp2Path::wide : Exp2Path::undecided};
+    if (!skip_fast) {
+        Approximation a = exp2_fast_approximation(u);
+        if (round_if_decided(a.negative, a.e, a.m, a.error, result))
+            return {result, Exp2Path::fast};
+    }
+    WideApproximation a = exp2_wide_approximation(u);
+    if (round_if_decided(a.negative, a.e, a.m, a.error, result)) return {result, Exp2Path::wide};
+    return {round_to_extended(Unpacked{a.negative, a.e, a.m.high | (a.m.low != 0 ? 1 : 0)}),
+            Exp2Path::undecided};
 }
 
 }  // namespace calc::soft
