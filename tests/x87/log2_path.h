@@ -10,6 +10,8 @@
 
 namespace calc::test {
 
+namespace soft = calc::soft;
+
 enum class Path {
     exact,   // x (or 1 + x) a power of two: one product
     beyond,  // fyl2xp1 of 2^n, n >= 80: y n and a sticky bit
@@ -18,25 +20,38 @@ enum class Path {
     unsettled,  // left unsettled by both: never expected
 };
 
-// For operands that reach the logarithm: y finite and not zero, x (or 1 + x) positive,
-// finite and not one. The flags the fast path raises stay: clear them after.
-inline Path path_of(Bits y, Bits x, bool one_plus) {
-    namespace soft = calc::soft;
+// The approximations' argument for operands that reach the logarithm (y finite and not
+// zero, x or 1 + x positive, finite and not one); the path when they never get there.
+inline bool argument_for(Bits x, bool one_plus, soft::logarithm::Argument& argument,
+                         Path& path) {
     soft::Unpacked ux = soft::unpack(Extended::from_parts(x.sign_exponent, x.significand));
     constexpr soft::u128 power = soft::u128{1} << 127;
-    soft::logarithm::Argument argument;
     std::int32_t k = 0;
+    path = Path::exact;
     if (one_plus) {
-        if (!ux.negative && ux.e >= 80 && ux.m == power) return Path::beyond;
-        if (!soft::logarithm::argument_of_one_plus(ux, argument, k)) return Path::exact;
-    } else {
-        if (ux.m == power) return Path::exact;
-        argument = soft::logarithm::argument_of(ux);
+        if (!ux.negative && ux.e >= 80 && ux.m == power) {
+            path = Path::beyond;
+            return false;
+        }
+        return soft::logarithm::argument_of_one_plus(ux, argument, k);
     }
-    soft::Unpacked uy = soft::unpack(Extended::from_parts(y.sign_exponent, y.significand));
+    if (ux.m == power) return false;
+    argument = soft::logarithm::argument_of(ux);
+    return true;
+}
+
+inline soft::Unpacked unpacked(Bits b) {
+    return soft::unpack(Extended::from_parts(b.sign_exponent, b.significand));
+}
+
+// The path the operands take. The flags the paths raise stay: clear them after.
+inline Path path_of(Bits y, Bits x, bool one_plus) {
+    soft::logarithm::Argument argument;
+    Path path = Path::exact;
+    if (!argument_for(x, one_plus, argument, path)) return path;
     Extended r;
-    if (soft::logarithm::fast(uy, argument, r)) return Path::fast;
-    return soft::logarithm::wide(uy, argument, r) ? Path::wide : Path::unsettled;
+    if (soft::logarithm::fast(unpacked(y), argument, r)) return Path::fast;
+    return soft::logarithm::wide(unpacked(y), argument, r) ? Path::wide : Path::unsettled;
 }
 
 }  // namespace calc::test

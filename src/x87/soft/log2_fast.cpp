@@ -50,9 +50,8 @@ u128 series_of(u128 u, bool r_negative) {
 }
 
 // The product by y of log2 X = (-1)^negative m 2^(e - 127) (bit 127 of m set, within
-// `error` units of m's last bit), rounded if the test settles it.
-bool finish(const Unpacked& y, bool negative, std::int32_t e, u128 m, u128 error,
-            Extended& result) {
+// `error` units of m's last bit).
+Approximation times_y(const Unpacked& y, bool negative, std::int32_t e, u128 m, u128 error) {
     // Within error + 1 units, at least 2^126 (y has 64 significant bits).
     u128 p = multiply_high_64(static_cast<std::uint64_t>(high_half(y.m)), m);
     std::int32_t pe = y.e + e + 1;
@@ -62,11 +61,11 @@ bool finish(const Unpacked& y, bool negative, std::int32_t e, u128 m, u128 error
         --pe;
         p_error *= 2;
     }
-    return round_if_decided(y.negative != negative, pe, p, p_error, result);
+    return Approximation{y.negative != negative, pe, p, p_error};
 }
 
 // X = 1 + r: log2 X = r Q(r), as m 2^(e - 127).
-bool near_one(const Unpacked& y, const Argument& x, Extended& result) {
+Approximation near_one(const Unpacked& y, const Argument& x) {
     std::int32_t shift = -(x.r_e + 1);  // at least 7: |r| <= 2^-8
     u128 u = shift >= 128 ? 0 : x.r_m >> shift;
     u128 q = series_of(u, x.r_negative);
@@ -79,11 +78,11 @@ bool near_one(const Unpacked& y, const Argument& x, Extended& result) {
         --e;
         error *= 2;
     }
-    return finish(y, x.r_negative, e, m, error, result);
+    return times_y(y, x.r_negative, e, m, error);
 }
 
 // X = 2^k M: log2 X = k + log2(1/c_j) + r Q(r) summed in units of 2^-108 (|k| < 2^15).
-bool reduced(const Unpacked& y, const Argument& x, Extended& result) {
+Approximation reduced(const Unpacked& y, const Argument& x) {
     u128 m = x.M.high;  // below M by under one unit of 2^-127
     unsigned j = static_cast<unsigned>(m >> 119) & 0xFF;
     // M c_j in units of 2^-127, under 2 units below the exact product.
@@ -102,13 +101,18 @@ bool reduced(const Unpacked& y, const Argument& x, Extended& result) {
     u128 magnitude = negative ? -static_cast<u128>(sum) : static_cast<u128>(sum);
     // |log2 X| > 2^-8.5, so the magnitude has bit 99 set and at most 28 leading zeros.
     int zeros = std::countl_zero(static_cast<std::uint64_t>(magnitude >> 64));
-    return finish(y, negative, 19 - zeros, magnitude << zeros, u128{3} << zeros, result);
+    return times_y(y, negative, 19 - zeros, magnitude << zeros, u128{3} << zeros);
 }
 
 }  // namespace
 
+Approximation fast_approximation(const Unpacked& y, const Argument& x) {
+    return x.near_one ? near_one(y, x) : reduced(y, x);
+}
+
 bool fast(const Unpacked& y, const Argument& x, Extended& result) {
-    return x.near_one ? near_one(y, x, result) : reduced(y, x, result);
+    Approximation a = fast_approximation(y, x);
+    return round_if_decided(a.negative, a.e, a.m, a.error, result);
 }
 
 }  // namespace calc::soft::logarithm

@@ -32,6 +32,10 @@ Argument argument_of(const Unpacked& x);
 // else 2^k M. Answers false when 1 + x is a power of two, 2^k.
 bool argument_of_one_plus(const Unpacked& x, Argument& argument, std::int32_t& k);
 
+// The fast and the wide path's approximations of y log2 X, with their error bounds.
+Approximation fast_approximation(const Unpacked& y, const Argument& x);
+WideApproximation wide_approximation(const Unpacked& y, const Argument& x);
+
 // The result when the 128-bit approximation settles its rounding (with its flags raised):
 // true then; false, with nothing raised, when it does not.
 bool fast(const Unpacked& y, const Argument& x, Extended& result);

@@ -45,9 +45,9 @@ U256 series_of(const U256& u, bool r_negative) {
 }
 
 // The product by y of log2 X = (-1)^negative m 2^(e - 255) (bit 255 set, within `error`
-// units of m's last bit), rounded: settled by the test, or else m's own rounding.
-bool finish(const Unpacked& y, bool negative, std::int32_t e, const U256& m, u128 error,
-            Extended& result) {
+// units of m's last bit).
+WideApproximation times_y(const Unpacked& y, bool negative, std::int32_t e, const U256& m,
+                          u128 error) {
     U256 p = multiply_high(U256{y.m, 0}, m);  // within error + 3 units, at least 2^254
     std::int32_t pe = y.e + e + 1;
     u128 p_error = error + 3;
@@ -56,17 +56,10 @@ bool finish(const Unpacked& y, bool negative, std::int32_t e, const U256& m, u12
         --pe;
         p_error *= 2;
     }
-    bool product_negative = y.negative != negative;
-    if (round_if_decided(product_negative, pe, p, p_error, result)) return true;
-    // Within 2^-224 of the result (the largest error below, 2^31 units of 2^-255), a
-    // rounding boundary of the 64-bit grid: the true value's bits from the 66th to the
-    // 223rd all alike, about one operand in 2^157. Nothing left to do but round what is
-    // known.
-    result = round_to_extended(Unpacked{product_negative, pe, p.high | (p.low != 0 ? 1 : 0)});
-    return false;
+    return WideApproximation{y.negative != negative, pe, p, p_error};
 }
 
-bool near_one(const Unpacked& y, const Argument& x, Extended& result) {
+WideApproximation near_one(const Unpacked& y, const Argument& x) {
     std::int32_t shift = -(x.r_e + 1);  // at least 7
     U256 r{x.r_m, 0};
     U256 u = shift >= 256 ? U256{0, 0} : shift_right(r, shift);  // under 1 unit low
@@ -80,10 +73,10 @@ bool near_one(const Unpacked& y, const Argument& x, Extended& result) {
         --e;
         error *= 2;
     }
-    return finish(y, x.r_negative, e, m, error, result);
+    return times_y(y, x.r_negative, e, m, error);
 }
 
-bool reduced(const Unpacked& y, const Argument& x, Extended& result) {
+WideApproximation reduced(const Unpacked& y, const Argument& x) {
     unsigned j = static_cast<unsigned>(x.M.high >> 119) & 0xFF;
     u128 c = reciprocal[j];
     // r = M c_j - 1 in units of 2^-263, computed modulo 2^256 (2^263 is 0 there, and
@@ -103,14 +96,24 @@ bool reduced(const Unpacked& y, const Argument& x, Extended& result) {
     U256 magnitude = negative ? negated(sum) : sum;
     // |log2 X| > 2^-8.5: at most 28 leading zeros.
     int zeros = leading_zeros(magnitude);
-    return finish(y, negative, 19 - zeros, shift_left(magnitude, zeros), u128{3} << zeros,
-                  result);
+    return times_y(y, negative, 19 - zeros, shift_left(magnitude, zeros), u128{3} << zeros);
 }
 
 }  // namespace
 
+WideApproximation wide_approximation(const Unpacked& y, const Argument& x) {
+    return x.near_one ? near_one(y, x) : reduced(y, x);
+}
+
 bool wide(const Unpacked& y, const Argument& x, Extended& result) {
-    return x.near_one ? near_one(y, x, result) : reduced(y, x, result);
+    WideApproximation a = wide_approximation(y, x);
+    if (round_if_decided(a.negative, a.e, a.m, a.error, result)) return true;
+    // Within 2^-224 of the result (the largest error above, 2^31 units of 2^-255), a
+    // rounding boundary of the 64-bit grid: the true value's bits from the 66th to the
+    // 223rd all alike, about one operand in 2^157. Nothing left to do but round what is
+    // known.
+    result = round_to_extended(Unpacked{a.negative, a.e, a.m.high | (a.m.low != 0 ? 1 : 0)});
+    return false;
 }
 
 }  // namespace calc::soft::logarithm
