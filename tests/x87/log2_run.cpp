@@ -28,6 +28,27 @@ bool is_power_of_two(Bits x) {
     return x.significand == std::uint64_t{1} << 63;
 }
 
+// The larger of the shares of their error bounds that the two paths' errors take (0 for
+// operands that never reach them).
+double share_of_bound(Bits y, Bits x, bool one_plus) {
+    calc::soft::logarithm::Argument argument;
+    calc::test::Path path = calc::test::Path::exact;
+    if (!calc::test::argument_for(x, one_plus, argument, path)) return 0;
+    mpfr_t truth;
+    mpfr_init2(truth, calc::test::reference_bits);
+    calc::test::true_log2(truth, y, x, one_plus);
+    auto uy = calc::test::unpacked(y);
+    calc::soft::Approximation f = calc::soft::logarithm::fast_approximation(uy, argument);
+    calc::soft::WideApproximation w = calc::soft::logarithm::wide_approximation(uy, argument);
+    const calc::soft::u128 wide_words[] = {w.m.high, w.m.low};
+    double fast = calc::test::distance_in_units(truth, f.negative, f.e, &f.m, 1) /
+                  static_cast<double>(f.error);
+    double wide = calc::test::distance_in_units(truth, w.negative, w.e, wide_words, 2) /
+                  static_cast<double>(w.error);
+    mpfr_clear(truth);
+    return fast > wide ? fast : wide;
+}
+
 // The path the operands take (they reach the approximations).
 calc::test::Path path_taken(Bits y, Bits x, bool one_plus) {
     calc::test::Path path = calc::test::path_of(y, x, one_plus);
@@ -90,6 +111,8 @@ struct Counts {
     long wrong_flags = 0;
     long fast_unsettled = 0;
     long wide_unsettled = 0;
+    long beyond_bound = 0;       // approximations farther from the truth than their bound
+    double largest_share = 0;    // the largest share of its bound an error takes
     long beside_smallest_normal = 0;  // results at or next to 2^-16382
     long x87_compared = 0;
     long x87_flag_differences = 0;
@@ -130,6 +153,9 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
                         flags, want.result.sign_exponent,
                         static_cast<unsigned long long>(want.result.significand), want.flags);
         }
+        double share = share_of_bound(y, x, one_plus);
+        if (share > c.largest_share) c.largest_share = share;
+        if (share >= 1) ++c.beyond_bound;
         calc::test::Path path = path_taken(y, x, one_plus);
         if (path == calc::test::Path::unsettled) ++c.wide_unsettled;
         if (path == calc::test::Path::wide || path == calc::test::Path::unsettled) {
@@ -165,12 +191,13 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
 #endif
     }
     std::printf("%s: %ld operands, %ld results and %ld flags differing from MPFR; "
-                "fast path unsettled on %ld (%.3g), the wide one on %ld; %ld results beside 2^-16382, flags "
+                "fast path unsettled on %ld (%.3g), the wide one on %ld; errors beyond their "
+                "bounds %ld, the largest %.3g of its bound; %ld results beside 2^-16382, flags "
                 "compared with the x87 on %ld: %ld differ, at most %.3g from the tininess "
                 "boundary\n",
                 name, c.operands, c.wrong_results, c.wrong_flags, c.fast_unsettled,
                 static_cast<double>(c.fast_unsettled) / static_cast<double>(c.operands),
-                c.wide_unsettled,
+                c.wide_unsettled, c.beyond_bound, c.largest_share,
                 c.beside_smallest_normal, c.x87_compared, c.x87_flag_differences,
                 c.largest_offset);
 }
