@@ -64,14 +64,14 @@ void check_against_mpfr(bool one_plus, std::uint64_t seed) {
                     r.significand == want.result.significand && flags == want.flags;
         bool bounded = within_bounds(y, x, one_plus, share);
         if (!same || !bounded) ++wrong;
-        EXPECT_TRUE(bounded) << std::hex << "y " << y.sign_exponent << ":" << y.significand
-                             << " x " << x.sign_exponent << ":" << x.significand
+        EXPECT_TRUE(bounded) << std::hex << "y " << y.sign_exponent << ":" << y.significand << " x "
+                             << x.sign_exponent << ":" << x.significand
                              << ": an approximation beyond its error bound";
-        EXPECT_TRUE(same) << std::hex << "y " << y.sign_exponent << ":" << y.significand
-                          << " x " << x.sign_exponent << ":" << x.significand << ": got "
-                          << r.sign_exponent << ":" << r.significand << " flags " << flags
-                          << ", want " << want.result.sign_exponent << ":"
-                          << want.result.significand << " flags " << want.flags;
+        EXPECT_TRUE(same) << std::hex << "y " << y.sign_exponent << ":" << y.significand << " x "
+                          << x.sign_exponent << ":" << x.significand << ": got " << r.sign_exponent
+                          << ":" << r.significand << " flags " << flags << ", want "
+                          << want.result.sign_exponent << ":" << want.result.significand
+                          << " flags " << want.flags;
     }
     std::printf("largest share of an error bound taken: %.3g\n", share);
     unit::load_control_word(saved);

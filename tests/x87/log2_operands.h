@@ -33,7 +33,8 @@ class LogOperands {
                 for (int bit = 63; bit >= 0;) {
                     int run = 1 + static_cast<int>(below(below(2) != 0 ? 64 : 8));
                     if (below(2) != 0) {
-                        for (int i = 0; i < run && bit - i >= 0; ++i) s |= std::uint64_t{1} << (bit - i);
+                        for (int i = 0; i < run && bit - i >= 0; ++i)
+                            s |= std::uint64_t{1} << (bit - i);
                     }
                     bit -= run;
                 }
@@ -148,8 +149,7 @@ class LogOperands {
         mpfr_div(t, t, l, MPFR_RNDN);
         Bits y = round_to_extended(t);
         mpfr_clears(l, t, static_cast<mpfr_ptr>(nullptr));
-        if ((y.sign_exponent & 0x7FFF) == 0x7FFF || y.significand == 0)
-            return near(0x3FFF, 1);
+        if ((y.sign_exponent & 0x7FFF) == 0x7FFF || y.significand == 0) return near(0x3FFF, 1);
         std::uint64_t step = below(5);
         y.significand = below(2) != 0 ? y.significand + step : y.significand - step;
         if ((y.sign_exponent & 0x7FFF) != 0) y.significand |= std::uint64_t{1} << 63;

@@ -13,17 +13,16 @@ namespace calc::test {
 namespace soft = calc::soft;
 
 enum class Path {
-    exact,   // x (or 1 + x) a power of two: one product
-    beyond,  // fyl2xp1 of 2^n, n >= 80: y n and a sticky bit
-    fast,    // settled by the 128-bit approximation
-    wide,    // left by it to the 256-bit one, which settles it
+    exact,      // x (or 1 + x) a power of two: one product
+    beyond,     // fyl2xp1 of 2^n, n >= 80: y n and a sticky bit
+    fast,       // settled by the 128-bit approximation
+    wide,       // left by it to the 256-bit one, which settles it
     unsettled,  // left unsettled by both: never expected
 };
 
 // The approximations' argument for operands that reach the logarithm (y finite and not
 // zero, x or 1 + x positive, finite and not one); the path when they never get there.
-inline bool argument_for(Bits x, bool one_plus, soft::logarithm::Argument& argument,
-                         Path& path) {
+inline bool argument_for(Bits x, bool one_plus, soft::logarithm::Argument& argument, Path& path) {
     soft::Unpacked ux = soft::unpack(Extended::from_parts(x.sign_exponent, x.significand));
     constexpr soft::u128 power = soft::u128{1} << 127;
     std::int32_t k = 0;

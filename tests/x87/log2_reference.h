@@ -72,7 +72,7 @@ inline void true_log2(mpfr_ptr v, Bits y, Bits x, bool one_plus) {
     } else {
         mpfr_log2(l, vx, MPFR_RNDN);  // exact for a power of two
     }
-    mpfr_set(v, l, MPFR_RNDN);    // exact: v is wider
+    mpfr_set(v, l, MPFR_RNDN);  // exact: v is wider
     mpfr_clear(l);
     if (large) {
         mpfr_t beyond;

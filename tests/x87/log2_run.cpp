@@ -87,15 +87,17 @@ Bits on_x87(Bits y, Bits x, bool one_plus, unsigned& flags) {
     std::uint16_t cw = all_masked;
     std::uint16_t sw = 0;
     if (one_plus) {
-        asm volatile("fldcw %[cw]\n\tfnclex\n\tfldt %[y]\n\tfldt %[x]\n\tfyl2xp1\n\t"
-                     "fstpt %[r]\n\tfnstsw %[sw]"
-                     : [r] "=m"(out), [sw] "=m"(sw)
-                     : [y] "m"(in_y), [x] "m"(in_x), [cw] "m"(cw));
+        asm volatile(
+            "fldcw %[cw]\n\tfnclex\n\tfldt %[y]\n\tfldt %[x]\n\tfyl2xp1\n\t"
+            "fstpt %[r]\n\tfnstsw %[sw]"
+            : [r] "=m"(out), [sw] "=m"(sw)
+            : [y] "m"(in_y), [x] "m"(in_x), [cw] "m"(cw));
     } else {
-        asm volatile("fldcw %[cw]\n\tfnclex\n\tfldt %[y]\n\tfldt %[x]\n\tfyl2x\n\t"
-                     "fstpt %[r]\n\tfnstsw %[sw]"
-                     : [r] "=m"(out), [sw] "=m"(sw)
-                     : [y] "m"(in_y), [x] "m"(in_x), [cw] "m"(cw));
+        asm volatile(
+            "fldcw %[cw]\n\tfnclex\n\tfldt %[y]\n\tfldt %[x]\n\tfyl2x\n\t"
+            "fstpt %[r]\n\tfnstsw %[sw]"
+            : [r] "=m"(out), [sw] "=m"(sw)
+            : [y] "m"(in_y), [x] "m"(in_x), [cw] "m"(cw));
     }
     flags = sw & 0x3F;
     Bits r{};
@@ -111,8 +113,8 @@ struct Counts {
     long wrong_flags = 0;
     long fast_unsettled = 0;
     long wide_unsettled = 0;
-    long beyond_bound = 0;       // approximations farther from the truth than their bound
-    double largest_share = 0;    // the largest share of its bound an error takes
+    long beyond_bound = 0;            // approximations farther from the truth than their bound
+    double largest_share = 0;         // the largest share of its bound an error takes
     long beside_smallest_normal = 0;  // results at or next to 2^-16382
     long x87_compared = 0;
     long x87_flag_differences = 0;
@@ -145,13 +147,13 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
         if (!result_ok) ++c.wrong_results;
         if (flags != want.flags) ++c.wrong_flags;
         if ((!result_ok || flags != want.flags) && (!result_ok || shown++ < 10)) {
-            std::printf("%s y %04X:%016llX x %04X:%016llX: got %04X:%016llX flags %02X, "
-                        "want %04X:%016llX flags %02X\n",
-                        name, y.sign_exponent, static_cast<unsigned long long>(y.significand),
-                        x.sign_exponent, static_cast<unsigned long long>(x.significand),
-                        got.sign_exponent, static_cast<unsigned long long>(got.significand),
-                        flags, want.result.sign_exponent,
-                        static_cast<unsigned long long>(want.result.significand), want.flags);
+            std::printf(
+                "%s y %04X:%016llX x %04X:%016llX: got %04X:%016llX flags %02X, "
+                "want %04X:%016llX flags %02X\n",
+                name, y.sign_exponent, static_cast<unsigned long long>(y.significand),
+                x.sign_exponent, static_cast<unsigned long long>(x.significand), got.sign_exponent,
+                static_cast<unsigned long long>(got.significand), flags, want.result.sign_exponent,
+                static_cast<unsigned long long>(want.result.significand), want.flags);
         }
         double share = share_of_bound(y, x, one_plus);
         if (share > c.largest_share) c.largest_share = share;
@@ -169,8 +171,9 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
         if (beside) ++c.beside_smallest_normal;
 #if defined(__x86_64__)
         // The x87's fyl2xp1 is defined for |x| < 1 - sqrt(2)/2 only.
-        bool in_domain = !one_plus || (x.sign_exponent & 0x7FFF) < 0x3FFD ||
-                         ((x.sign_exponent & 0x7FFF) == 0x3FFD && x.significand < 0x95F619980C4336F7);
+        bool in_domain =
+            !one_plus || (x.sign_exponent & 0x7FFF) < 0x3FFD ||
+            ((x.sign_exponent & 0x7FFF) == 0x3FFD && x.significand < 0x95F619980C4336F7);
         if (beside && in_domain) {
             unsigned x87_flags = 0;
             if (same(on_x87(y, x, one_plus, x87_flags), want.result)) {
@@ -179,27 +182,27 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
                 if (d < 0) d = -d;
                 if (d > c.largest_offset) c.largest_offset = d;
                 if (x87_flags != flags && c.x87_flag_differences++ < 10) {
-                    std::printf("%s y %04X:%016llX x %04X:%016llX: flags %02X, the x87's %02X; "
-                                "|y log2| is 2^-16382 (1 - 2^-65 (1 + %.3g))\n",
-                                name, y.sign_exponent,
-                                static_cast<unsigned long long>(y.significand), x.sign_exponent,
-                                static_cast<unsigned long long>(x.significand), flags, x87_flags,
-                                offset_from_tininess_boundary(y, x, one_plus));
+                    std::printf(
+                        "%s y %04X:%016llX x %04X:%016llX: flags %02X, the x87's %02X; "
+                        "|y log2| is 2^-16382 (1 - 2^-65 (1 + %.3g))\n",
+                        name, y.sign_exponent, static_cast<unsigned long long>(y.significand),
+                        x.sign_exponent, static_cast<unsigned long long>(x.significand), flags,
+                        x87_flags, offset_from_tininess_boundary(y, x, one_plus));
                 }
             }
         }
 #endif
     }
-    std::printf("%s: %ld operands, %ld results and %ld flags differing from MPFR; "
-                "fast path unsettled on %ld (%.3g), the wide one on %ld; errors beyond their "
-                "bounds %ld, the largest %.3g of its bound; %ld results beside 2^-16382, flags "
-                "compared with the x87 on %ld: %ld differ, at most %.3g from the tininess "
-                "boundary\n",
-                name, c.operands, c.wrong_results, c.wrong_flags, c.fast_unsettled,
-                static_cast<double>(c.fast_unsettled) / static_cast<double>(c.operands),
-                c.wide_unsettled, c.beyond_bound, c.largest_share,
-                c.beside_smallest_normal, c.x87_compared, c.x87_flag_differences,
-                c.largest_offset);
+    std::printf(
+        "%s: %ld operands, %ld results and %ld flags differing from MPFR; "
+        "fast path unsettled on %ld (%.3g), the wide one on %ld; errors beyond their "
+        "bounds %ld, the largest %.3g of its bound; %ld results beside 2^-16382, flags "
+        "compared with the x87 on %ld: %ld differ, at most %.3g from the tininess "
+        "boundary\n",
+        name, c.operands, c.wrong_results, c.wrong_flags, c.fast_unsettled,
+        static_cast<double>(c.fast_unsettled) / static_cast<double>(c.operands), c.wide_unsettled,
+        c.beyond_bound, c.largest_share, c.beside_smallest_normal, c.x87_compared,
+        c.x87_flag_differences, c.largest_offset);
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ WideApproximation reduced(const Unpacked& y, const Argument& x) {
     // r = M c_j - 1 in units of 2^-263, computed modulo 2^256 (2^263 is 0 there, and
     // |r| x 2^263 < 2^254.1 fits the two's complement): under 2 units low, and 2^8 more
     // for a truncated M.
-    U256 r = shift_left(multiply_full(x.M.high, c), 120) + shift_right(multiply_full(x.M.low, c), 8);
+    U256 r =
+        shift_left(multiply_full(x.M.high, c), 120) + shift_right(multiply_full(x.M.low, c), 8);
     bool r_negative = (r.high >> 127) != 0;
     U256 u = shift_right(r_negative ? negated(r) : r, 7);  // |r| x 2^256, under 4 units off
     // |r| Q(r) in units of 2^-255: under 3 + 3 + 2^-8.9 x 8 units off.

@@ -121,13 +121,14 @@ const char* name_of(calc::test::Path path) {
 
 void print_row(Bits y, Bits x, bool one_plus, const char* what) {
     calc::test::Expected want = calc::test::reference_log2(y, x, one_plus);
-    std::printf("{%s, {0x%04X, 0x%016llX}, {0x%04X, 0x%016llX}, {0x%04X, 0x%016llX}, 0x%02X, "
-                "Path::%s, \"%s\"},\n",
-                one_plus ? "true" : "false", y.sign_exponent,
-                static_cast<unsigned long long>(y.significand), x.sign_exponent,
-                static_cast<unsigned long long>(x.significand), want.result.sign_exponent,
-                static_cast<unsigned long long>(want.result.significand), want.flags,
-                name_of(calc::test::path_of(y, x, one_plus)), what);
+    std::printf(
+        "{%s, {0x%04X, 0x%016llX}, {0x%04X, 0x%016llX}, {0x%04X, 0x%016llX}, 0x%02X, "
+        "Path::%s, \"%s\"},\n",
+        one_plus ? "true" : "false", y.sign_exponent,
+        static_cast<unsigned long long>(y.significand), x.sign_exponent,
+        static_cast<unsigned long long>(x.significand), want.result.sign_exponent,
+        static_cast<unsigned long long>(want.result.significand), want.flags,
+        name_of(calc::test::path_of(y, x, one_plus)), what);
     calc::unit::clear_exceptions();
 }
 
@@ -142,8 +143,8 @@ void find(const Case& c, const char* what) {
     std::uint64_t significand = closest(beta, distance, odd);
     Bits y{static_cast<std::uint16_t>((c.y_negative ? 0x8000 : 0) | c.y_field), significand};
     char text[200];
-    std::snprintf(text, sizeof text, "%s: %.2g of the grid's spacing from a %s", what,
-                  distance, odd ? "midpoint" : "representable value");
+    std::snprintf(text, sizeof text, "%s: %.2g of the grid's spacing from a %s", what, distance,
+                  odd ? "midpoint" : "representable value");
     print_row(y, c.x, c.one_plus, text);
     mpfr_clears(l, beta, static_cast<mpfr_ptr>(nullptr));
 }
@@ -156,62 +157,109 @@ struct Row {
 };
 
 const Row rows[] = {
-    {false, {0x3FFF, 0x8000000000000003}, {0x4002, 0x8000000000000000},
+    {false,
+     {0x3FFF, 0x8000000000000003},
+     {0x4002, 0x8000000000000000},
      "y log2 8 = 3y, a midpoint: to even, below"},
-    {false, {0x3FFF, 0x8000000000000001}, {0x4002, 0x8000000000000000},
+    {false,
+     {0x3FFF, 0x8000000000000001},
+     {0x4002, 0x8000000000000000},
      "y log2 8 = 3y, a midpoint: to even, above"},
-    {false, {0x3FFF, 0xC000000000000000}, {0x0000, 0x0000000000000001},
+    {false,
+     {0x3FFF, 0xC000000000000000},
+     {0x0000, 0x0000000000000001},
      "log2 of the smallest denormal, exactly -16445"},
-    {false, {0x0000, 0x0000000000000003}, {0x3FFE, 0x8000000000000000},
+    {false,
+     {0x0000, 0x0000000000000003},
+     {0x3FFE, 0x8000000000000000},
      "a denormal y times log2 0.5: exact, yet underflowing"},
-    {true, {0x3FFF, 0x8000000000000003}, {0x4001, 0xE000000000000000},
+    {true,
+     {0x3FFF, 0x8000000000000003},
+     {0x4001, 0xE000000000000000},
      "y log2(1 + 7) = 3y, a midpoint: to even"},
-    {true, {0x3FFF, 0xA000000000000000}, {0x3FFF, 0x8000000000000000},
-     "y log2(1 + 1) = y"},
-    {true, {0x3FFF, 0x8000000000000000}, {0xBFFE, 0xC000000000000000},
-     "log2(1 - 0.75) = -2"},
-    {true, {0x3FFF, 0x8000000000000000}, {0x403E, 0xFFFFFFFFFFFFFFFF},
-     "log2(1 + (2^64 - 1)) = 64"},
-    {true, {0x3FFF, 0x8000000000000000}, {0xBFFE, 0xFFFFFFFFFFFFFFFF},
+    {true, {0x3FFF, 0xA000000000000000}, {0x3FFF, 0x8000000000000000}, "y log2(1 + 1) = y"},
+    {true, {0x3FFF, 0x8000000000000000}, {0xBFFE, 0xC000000000000000}, "log2(1 - 0.75) = -2"},
+    {true, {0x3FFF, 0x8000000000000000}, {0x403E, 0xFFFFFFFFFFFFFFFF}, "log2(1 + (2^64 - 1)) = 64"},
+    {true,
+     {0x3FFF, 0x8000000000000000},
+     {0xBFFE, 0xFFFFFFFFFFFFFFFF},
      "log2(1 - (1 - 2^-64)) = -64"},
-    {true, {0x3FFF, 0x8000000000000003}, {0x405F, 0x8000000000000000},
+    {true,
+     {0x3FFF, 0x8000000000000003},
+     {0x405F, 0x8000000000000000},
      "y log2(1 + 2^96): just above the midpoint 96y, so up"},
-    {true, {0xBFFF, 0x8000000000000003}, {0x40BF, 0x8000000000000000},
+    {true,
+     {0xBFFF, 0x8000000000000003},
+     {0x40BF, 0x8000000000000000},
      "-y log2(1 + 2^192): just beyond the midpoint -192y, so away from zero"},
-    {true, {0x3FFF, 0x8000000000000003}, {0x42FF, 0x8000000000000000},
+    {true,
+     {0x3FFF, 0x8000000000000003},
+     {0x42FF, 0x8000000000000000},
      "y log2(1 + 2^768): the 1 far below the 256 bits"},
-    {true, {0x3FFF, 0x8000000000000000}, {0x404F, 0x8000000000000000},
+    {true,
+     {0x3FFF, 0x8000000000000000},
+     {0x404F, 0x8000000000000000},
      "log2(1 + 2^80): 80 and a sticky bit"},
-    {true, {0x3FFF, 0x8000000000000000}, {0x404E, 0x8000000000000000},
+    {true,
+     {0x3FFF, 0x8000000000000000},
+     {0x404E, 0x8000000000000000},
      "log2(1 + 2^79): the approximations still see the 1"},
-    {true, {0x7FFE, 0xFFFFFFFFFFFFFFFF}, {0x7FFE, 0x8000000000000000},
+    {true,
+     {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+     {0x7FFE, 0x8000000000000000},
      "the largest y times log2(1 + 2^16383): overflow"},
-    {true, {0x0000, 0x0000000000000001}, {0x4FFF, 0x8000000000000000},
+    {true,
+     {0x0000, 0x0000000000000001},
+     {0x4FFF, 0x8000000000000000},
      "the smallest denormal times log2(1 + 2^4096): 4096 and a sticky bit, denormal"},
-    {false, {0x7FFE, 0xFFFFFFFFFFFFFFFF}, {0x4002, 0xA000000000000000},
+    {false,
+     {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+     {0x4002, 0xA000000000000000},
      "the largest y times log2 10: overflow"},
-    {false, {0x0000, 0x0000000000000001}, {0x4000, 0xC000000000000000},
+    {false,
+     {0x0000, 0x0000000000000001},
+     {0x4000, 0xC000000000000000},
      "the smallest denormal times log2 3: rounded up to twice it"},
-    {false, {0x0000, 0x0000000000000001}, {0x3FFF, 0x8000000000000001},
+    {false,
+     {0x0000, 0x0000000000000001},
+     {0x3FFF, 0x8000000000000001},
      "the smallest denormal times log2(1 + 2^-63): to zero"},
-    {true, {0x0000, 0x0000000000000001}, {0x0000, 0x0000000000000001},
+    {true,
+     {0x0000, 0x0000000000000001},
+     {0x0000, 0x0000000000000001},
      "the smallest denormal times log2(1 + the smallest denormal): to zero"},
-    {true, {0x3FFF, 0x8000000000000000}, {0x0000, 0x0000000000000001},
+    {true,
+     {0x3FFF, 0x8000000000000000},
+     {0x0000, 0x0000000000000001},
      "log2(1 + the smallest denormal): a denormal"},
-    {true, {0x7FFE, 0xFFFFFFFFFFFFFFFF}, {0x0000, 0x0000000000000001},
+    {true,
+     {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+     {0x0000, 0x0000000000000001},
      "the largest y times log2(1 + the smallest denormal)"},
-    {false, {0x3FFF, 0x8000000000000000}, {0x3FFF, 0x8000000000000001},
+    {false,
+     {0x3FFF, 0x8000000000000000},
+     {0x3FFF, 0x8000000000000001},
      "log2(1 + 2^-63): the smallest fyl2x result near one"},
-    {false, {0x3FFF, 0x8000000000000000}, {0x3FFE, 0xFFFFFFFFFFFFFFFF},
+    {false,
+     {0x3FFF, 0x8000000000000000},
+     {0x3FFE, 0xFFFFFFFFFFFFFFFF},
      "log2(1 - 2^-64): the largest below one"},
-    {false, {0x3FFF, 0x8000000000000000}, {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+    {false,
+     {0x3FFF, 0x8000000000000000},
+     {0x7FFE, 0xFFFFFFFFFFFFFFFF},
      "log2 of the largest finite x"},
     // Results beside the smallest normal, from the large run: the x87 raises the same flags.
-    {false, {0x8015, 0xD4F748D2208D3639}, {0x3FFE, 0xFFFFF955954E964B},
+    {false,
+     {0x8015, 0xD4F748D2208D3639},
+     {0x3FFE, 0xFFFFF955954E964B},
      "rounds up to the smallest normal: not tiny after rounding, no underflow"},
-    {false, {0x0000, 0x0002000000000000}, {0x7FFE, 0xFFFFFFFFFFFFFFFD},
+    {false,
+     {0x0000, 0x0002000000000000},
+     {0x7FFE, 0xFFFFFFFFFFFFFFFD},
      "a denormal y, rounding up to the smallest normal: no underflow"},
-    {true, {0x8007, 0xBC99413ADA16C55B}, {0xBFF7, 0xEFFA6604F4F518EE},
+    {true,
+     {0x8007, 0xBC99413ADA16C55B},
+     {0xBFF7, 0xEFFA6604F4F518EE},
      "fyl2xp1 rounding up to the smallest normal: no underflow"},
 };
 
@@ -230,7 +278,8 @@ int main() {
     find({false, {0x3FFE, 0xFFFFFFFFFFFFE000}, 0x3FFF, false}, "x just below 1, near one");
     find({false, {0x3FFE, 0xFF00000000000000}, 0x3FFF, false}, "x = 1 - 2^-8, near one");
     find({false, {0x3FFF, 0x8100000000000000}, 0x3FFF, false}, "x = 1 + 2^-8, reduced");
-    find({false, {0x4002, 0xA000000000000000}, 0x0001, false}, "log2 10, y near the normal boundary");
+    find({false, {0x4002, 0xA000000000000000}, 0x0001, false},
+         "log2 10, y near the normal boundary");
     find({false, {0x4002, 0xA000000000000000}, 0x7FF0, false}, "log2 10, y huge");
     // fyl2xp1: near one (x itself), reduced (1 + x formed exactly), a large x.
     find({true, {0x3FEB, 0x8000000000000000}, 0x3FFF, false}, "x = 2^-20, near one");
