@@ -59,20 +59,16 @@ calc::test::Path path_taken(Bits y, Bits x, bool one_plus) {
 // Where |y log2 x| lies against the tininess boundary 2^-16382 (1 - 2^-65): d in
 // 2^-16382 (1 - 2^-65 (1 + d)), negative above the boundary (not tiny).
 double offset_from_tininess_boundary(Bits y, Bits x, bool one_plus) {
-    mpfr_t v, vy;
-    mpfr_inits2(400, v, vy, static_cast<mpfr_ptr>(nullptr));
-    calc::test::set_extended(v, x);
-    calc::test::set_extended(vy, y);
-    if (one_plus) mpfr_add_ui(v, v, 1, MPFR_RNDN);
-    mpfr_log2(v, v, MPFR_RNDN);
-    mpfr_mul(v, v, vy, MPFR_RNDN);
+    mpfr_t v;
+    mpfr_init2(v, calc::test::reference_bits);
+    calc::test::true_log2(v, y, x, one_plus);
     mpfr_abs(v, v, MPFR_RNDN);
     mpfr_mul_2si(v, v, 16382, MPFR_RNDN);
     mpfr_ui_sub(v, 1, v, MPFR_RNDN);
     mpfr_mul_2si(v, v, 65, MPFR_RNDN);
     mpfr_sub_ui(v, v, 1, MPFR_RNDN);
     double d = mpfr_get_d(v, MPFR_RNDN);
-    mpfr_clears(v, vy, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clear(v);
     return d;
 }
 
