@@ -9,6 +9,7 @@
 
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
+#include "x87/soft/trig_constants.h"
 #include "x87/soft/trig_paths.h"
 #include "x87/trig_cases.h"
 #include "x87/unit_operations.h"
@@ -79,6 +80,24 @@ TEST(TrigRowsCover, EveryPath) {
     bool seen[4] = {};
     for (const TrigRow& row : rows) seen[static_cast<int>(row.path)] = true;
     for (bool s : seen) EXPECT_TRUE(s);
+}
+
+}  // namespace
+}  // namespace calc::test
+
+namespace calc::soft {
+Unpacked reduction_pi();
+}  // namespace calc::soft
+
+namespace calc::test {
+namespace {
+
+// The reduction's P is the unit's own 66-bit pi, halved, as its constant load has it.
+TEST(TrigReduction, HalfPiIsTheUnitsPi) {
+    soft::Unpacked p = soft::reduction_pi();
+    EXPECT_EQ(p.e, 1);
+    EXPECT_EQ(p.m & ((soft::u128{1} << 62) - 1), 0u);
+    EXPECT_TRUE(soft::trig::half_pi_units == p.m >> 62);
 }
 
 // The reduction's quadrant and sign on operands whose reduced argument is known: r is

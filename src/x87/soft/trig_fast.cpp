@@ -24,16 +24,14 @@ constexpr u128 inverse_factorial(int n) {
 constexpr u128 c2 = inverse_factorial(2), c3 = inverse_factorial(3), c4 = inverse_factorial(4),
                c5 = inverse_factorial(5), c6 = inverse_factorial(6), c7 = inverse_factorial(7),
                c8 = inverse_factorial(8), c9 = inverse_factorial(9), c10 = inverse_factorial(10),
-               c11 = inverse_factorial(11), c12 = inverse_factorial(12),
-               c13 = inverse_factorial(13);
+               c11 = inverse_factorial(11), c12 = inverse_factorial(12);
 
-// For z = t^2 <= 2^-14 (a little above is fine): 1 - sin t / t = z/3! - z^2/5! + ... - z^6/13!.
-// The next term, below 2^-138, is left out; with the coefficients and products each at most
-// a unit below, the inner terms shrunk by z, the value is within 1.01 units of the true one
-// for an exact z, and an error dz of z adds at most dz / 6.
+// For z = t^2 <= 2^-14 (a little above is fine): 1 - sin t / t = z/3! - z^2/5! + ... + z^5/11!.
+// The terms left out stay below z^6/13! < 2^-116.5 (2^11.5 units); with the coefficients
+// and products each at most a unit below, the inner terms shrunk by z, the rest of the error
+// is 1.01 units for an exact z, and an error dz of z adds at most dz / 6.
 u128 sine_tail(u128 z) {
-    u128 s = c13;
-    s = c11 - multiply_high(z, s);
+    u128 s = c11;
     s = c9 - multiply_high(z, s);
     s = c7 - multiply_high(z, s);
     s = c5 - multiply_high(z, s);
@@ -41,7 +39,8 @@ u128 sine_tail(u128 z) {
     return multiply_high(z, s);
 }
 
-// 1 - cos t = z/2! - z^2/4! + ... - z^6/12!: the same bounds, an error dz adding dz / 2.
+// 1 - cos t = z/2! - z^2/4! + ... - z^6/12!: the terms left out below 2^-134, within 1.01
+// units of the true value for an exact z, an error dz adding dz / 2.
 u128 cosine_tail(u128 z) {
     u128 s = c12;
     s = c10 - multiply_high(z, s);
@@ -68,14 +67,15 @@ bool decide(bool negative, std::int32_t e, u128 m, u128 error, Extended& result)
 }
 
 // t < 2^-7: sin t = t (1 - tail). t is within 1.02 units, z within 1.01 units (truncated
-// square and shift), the tail within 1.01 + 1.01/6 units, the product one unit: 4.2 units
-// of t's last bit in all, 8.4 after the result is normalized by at most one place.
+// square and shift), the tail within 2^11.5 + 1.2 units of 2^-128 (relative), the product
+// one unit: 2^11.6 units of t's last bit in all, 2^12.6 after the result is normalized by
+// at most one place.
 bool small_sine(bool negative, const Unpacked& t, Extended& result) {
     int shift = -(2 * t.e + 2);  // t^2 in units of 2^-128 is (m^2 / 2^128) >> shift
     u128 z = shift >= 128 ? 0 : multiply_high(t.m, t.m) >> shift;
     u128 m = t.m - multiply_high(t.m, sine_tail(z));
     Unpacked s = normalized(negative, t.e, m);
-    return decide(negative, s.e, s.m, 16, result);
+    return decide(negative, s.e, s.m, 1 << 13, result);
 }
 
 // 2^-33 <= t < 2^-7: cos t = 1 - tail, with tail >= 2^-67 and within 1.01 + 1.01/2 units:
@@ -90,9 +90,9 @@ bool small_cosine(bool negative, const Unpacked& t, Extended& result) {
 // sin(j/64 + d) = s_j - s_j (1 - cos d) + c_j sin d, cos(j/64 + d) = c_j - c_j (1 - cos d)
 // - s_j sin d, with s_j, c_j the table's (half a unit each). The error of d moves the
 // result by at most 2.02 units; s_j (1 - cos d) is within 0.5 + 1 + 1.52 units, c_j sin d
-// within 1 + 1.02 + 0.01: in all below 7.8 units of 2^-128. The result is at least
-// sin(2^-7 - 2^-127) > 2^-8, so normalizing it shifts by s <= 8 and the error becomes
-// 8 x 2^s units of its last bit.
+// within 1 + 1.02 + 0.01 + |d| 2^11.6 (the sine's tail, |d| <= 2^-7): in all below 29
+// units of 2^-128. The result is at least sin(2^-7 - 2^-127) > 2^-8, so normalizing it
+// shifts by s <= 8 and the error becomes 32 x 2^s units of its last bit.
 bool table_sine_cosine(const TrigArgument& a, u128 t, Extended& result) {
     std::uint64_t j = static_cast<std::uint64_t>((t + (u128{1} << 121)) >> 122);
     u128 point = u128{j} << 122;
@@ -113,7 +113,7 @@ bool table_sine_cosine(const TrigArgument& a, u128 t, Extended& result) {
         value = d_negative ? left + right : left - right;
     }
     int shift = std::countl_zero(static_cast<std::uint64_t>(value >> 64));
-    return decide(a.negative, -1 - shift, value << shift, u128{8} << shift, result);
+    return decide(a.negative, -1 - shift, value << shift, u128{32} << shift, result);
 }
 
 }  // namespace

@@ -1,19 +1,8 @@
 // The argument of fsin and fcos reduced exactly by the unit's 66-bit pi.
+#include "x87/soft/trig_constants.h"
 #include "x87/soft/trig_paths.h"
 
 namespace calc::soft {
-
-Unpacked reduction_pi();
-
-namespace {
-
-// P = p / 2 in units of 2^-65: p's 66 significant bits as an integer (odd; 2^65 < P < 2^66).
-u128 half_pi_units() {
-    Unpacked p = reduction_pi();
-    return p.m >> 62;
-}
-
-}  // namespace
 
 TrigArgument reduce_trig(Extended x, bool cosine) {
     Unpacked u = unpack(x);
@@ -22,11 +11,16 @@ TrigArgument reduce_trig(Extended x, bool cosine) {
     bool r_negative = false;
     // Below 1/2 the operand is left as it is: |x| < p / 4 already.
     if (u.e >= -1) {
-        u128 big_p = half_pi_units();
+        const u128 big_p = trig::half_pi_units;
         u128 units = (u.m >> 64) << (u.e + 2);  // x * 2^65, exact: e + 2 <= 64
-        u128 quotient = units / big_p;
-        u128 rest = units - quotient * big_p;
-        k = static_cast<std::uint64_t>(quotient);
+        // units / P from the reciprocal: at most 2^-63 + 1 below the true quotient, so one
+        // correction at most.
+        k = static_cast<std::uint64_t>(multiply_high(units, trig::half_pi_inverse) >> 64);
+        u128 rest = units - u128{k} * big_p;
+        while (rest >= big_p) {
+            rest -= big_p;
+            ++k;
+        }
         // The nearest multiple; P is odd, so the rest is never exactly P / 2. Nor is it zero:
         // P, odd and above 2^64, divides no x * 2^65 of a 64-bit significand.
         if (2 * rest > big_p) {

@@ -103,6 +103,23 @@ int main(int argc, char** argv) {
     print_u128(out, g256 + 2);
     std::fprintf(out, "};\n\n");
 
+    // P = p / 2 in units of 2^-65, and floor(2^192 / P) for the reduction's quotient.
+    std::uint64_t big_p[2];
+    std::uint64_t inverse[2];
+    mpfr_mul_2si(v, p, 64, MPFR_RNDN);
+    to_words(v, 128, big_p);
+    mpfr_ui_div(v, 1, v, MPFR_RNDN);
+    mpfr_mul_2si(v, v, 192, MPFR_RNDN);
+    mpfr_rint_floor(v, v, MPFR_RNDN);
+    to_words(v, 128, inverse);
+    std::fprintf(out,
+                 "// P = p / 2 in units of 2^-65, exactly, and floor(2^192 / P).\n"
+                 "inline constexpr u128 half_pi_units = ");
+    print_u128(out, big_p);
+    std::fprintf(out, ";\ninline constexpr u128 half_pi_inverse = ");
+    print_u128(out, inverse);
+    std::fprintf(out, ";\n\n");
+
     std::fprintf(out,
                  "// sin(j/64) and cos(j/64) for j = 1 ... 50 in units of 2^-128, rounded to "
                  "nearest:\n// row j - 1.\n");
