@@ -173,11 +173,11 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
             if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
                 flags != want_flags) {
                 if (++misrounded[cosine] <= 10) {
-                    ADD_FAILURE() << (cosine != 0 ? "cos " : "sin ") << std::hex
-                                  << b.sign_exponent << ":" << b.significand << " mode " << mode
-                                  << ": got " << got.sign_exponent << ":" << got.significand
-                                  << " flags " << flags << ", want " << want.sign_exponent
-                                  << ":" << want.significand << " flags " << want_flags;
+                    ADD_FAILURE() << (cosine != 0 ? "cos " : "sin ") << std::hex << b.sign_exponent
+                                  << ":" << b.significand << " mode " << mode << ": got "
+                                  << got.sign_exponent << ":" << got.significand << " flags "
+                                  << flags << ", want " << want.sign_exponent << ":"
+                                  << want.significand << " flags " << want_flags;
                 }
             }
             Extended scratch;
@@ -189,9 +189,10 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
     unit::clear_exceptions();
     EXPECT_EQ(misrounded[0], 0);
     EXPECT_EQ(misrounded[1], 0);
-    std::printf("%ld operands per operation: fsin %ld misrounded, %ld to the wide path; "
-                "fcos %ld misrounded, %ld to the wide path\n",
-                n, misrounded[0], wide[0], misrounded[1], wide[1]);
+    std::printf(
+        "%ld operands per operation: fsin %ld misrounded, %ld to the wide path; "
+        "fcos %ld misrounded, %ld to the wide path\n",
+        n, misrounded[0], wide[0], misrounded[1], wide[1]);
 }
 
 }  // namespace

@@ -15,10 +15,9 @@ const U256 one{u128{1} << 127, 0};  // 1 in units of 2^-255
 
 // a / d, truncated, for d < 2^64.
 U256 divide_small(const U256& a, std::uint64_t d) {
-    const std::uint64_t limbs[4] = {static_cast<std::uint64_t>(a.high >> 64),
-                                    static_cast<std::uint64_t>(a.high),
-                                    static_cast<std::uint64_t>(a.low >> 64),
-                                    static_cast<std::uint64_t>(a.low)};
+    const std::uint64_t limbs[4] = {
+        static_cast<std::uint64_t>(a.high >> 64), static_cast<std::uint64_t>(a.high),
+        static_cast<std::uint64_t>(a.low >> 64), static_cast<std::uint64_t>(a.low)};
     std::uint64_t q[4];
     u128 rest = 0;
     for (int i = 0; i < 4; ++i) {

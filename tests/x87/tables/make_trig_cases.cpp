@@ -184,8 +184,8 @@ std::vector<Bits> reduced_near_two_to_minus_32(int limit) {
             if ((units & (modulus - 1)) != 0) fail("the residue is wrong");
             if (m >> 64 != 0 || m >> 63 == 0) continue;  // needs exactly 64 bits at this s
             // x = units 2^-65 = m 2^(s - 65): exponent of the top bit s - 65 + 63.
-            out.push_back(Bits{static_cast<std::uint16_t>(16383 + s - 2),
-                               static_cast<std::uint64_t>(m)});
+            out.push_back(
+                Bits{static_cast<std::uint16_t>(16383 + s - 2), static_cast<std::uint64_t>(m)});
         }
     }
     return out;
@@ -257,9 +257,9 @@ int main(int argc, char** argv) {
     };
     Bits fixed = sine_fixed_point();
     cases.push_back({false, fixed, "wide", "sin at its fixed point x = sin(x pi / p) (search)"});
-    cases.push_back({false, Bits{static_cast<std::uint16_t>(fixed.sign_exponent | 0x8000),
-                                 fixed.significand},
-                     "wide", "minus the fixed point (search)"});
+    cases.push_back(
+        {false, Bits{static_cast<std::uint16_t>(fixed.sign_exponent | 0x8000), fixed.significand},
+         "wide", "minus the fixed point (search)"});
     for (Bits b : reduced_near_two_to_minus_32(6)) {
         char what[96];
         std::snprintf(what, sizeof what, "x = k P +- 2^33 units, exponent %d (search)",
@@ -268,8 +268,9 @@ int main(int argc, char** argv) {
         cases.push_back({true, b, "wide", std::string("cos t of ") + what});
     }
 
-    std::fprintf(out, "// Written by tests/x87/tables/make_trig_cases.cpp from MPFR at 400 bits: "
-                      "do not edit.\n");
+    std::fprintf(out,
+                 "// Written by tests/x87/tables/make_trig_cases.cpp from MPFR at 400 bits: "
+                 "do not edit.\n");
     std::fprintf(out, "// cosine, x, to nearest, down, up, chop, flags, path, what it shows\n");
     for (const Case& c : cases) {
         Bits results[4];
