@@ -91,8 +91,9 @@ bool small_cosine(bool negative, const Unpacked& t, Extended& result) {
 // - s_j sin d, with s_j, c_j the table's (half a unit each). The error of d moves the
 // result by at most 2.02 units; s_j (1 - cos d) is within 0.5 + 1 + 1.52 units, c_j sin d
 // within 1 + 1.02 + 0.01 + |d| 2^11.6 (the sine's tail, |d| <= 2^-7): in all below 29
-// units of 2^-128. The result is at least sin(2^-7 - 2^-127) > 2^-8, so normalizing it
-// shifts by s <= 8 and the error becomes 32 x 2^s units of its last bit.
+// units of 2^-128 (the sine's tail makes most of it: 23 units have been seen). The result
+// is at least sin(2^-7 - 2^-127) > 2^-8, so normalizing it shifts by s <= 8; the bound
+// taken, 64 x 2^s units of its last bit, leaves a factor of two.
 bool table_sine_cosine(const TrigArgument& a, u128 t, Extended& result) {
     std::uint64_t j = static_cast<std::uint64_t>((t + (u128{1} << 121)) >> 122);
     u128 point = u128{j} << 122;
@@ -113,7 +114,7 @@ bool table_sine_cosine(const TrigArgument& a, u128 t, Extended& result) {
         value = d_negative ? left + right : left - right;
     }
     int shift = std::countl_zero(static_cast<std::uint64_t>(value >> 64));
-    return decide(a.negative, -1 - shift, value << shift, u128{32} << shift, result);
+    return decide(a.negative, -1 - shift, value << shift, u128{64} << shift, result);
 }
 
 }  // namespace
