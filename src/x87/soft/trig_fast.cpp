@@ -26,35 +26,45 @@ constexpr u128 c2 = inverse_factorial(2), c3 = inverse_factorial(3), c4 = invers
                c8 = inverse_factorial(8), c9 = inverse_factorial(9), c10 = inverse_factorial(10),
                c11 = inverse_factorial(11), c12 = inverse_factorial(12);
 
+// floor(a / 2^64) floor(b / 2^64): the product of the high halves alone, below a * b / 2^128
+// by less than (a + b) / 2^64 units. For the innermost steps of the series, whose errors
+// the steps after them multiply by z^4 or more.
+u128 multiply_high_halves(u128 a, u128 b) {
+    return high_half(a) * high_half(b);
+}
+
 // For z = t^2 <= 2^-14 (a little above is fine): 1 - sin t / t = z/3! - z^2/5! + ... + z^5/11!.
 // The terms left out stay below z^6/13! < 2^-116.5 (2^11.5 units); with the coefficients
 // and products each at most a unit below, the inner terms shrunk by z, the rest of the error
-// is 1.01 units for an exact z, and an error dz of z adds at most dz / 6.
+// is 1.01 units for an exact z, and an error dz of z adds at most dz / 6. (The first
+// product, below by at most (2^114 + 2^103) / 2^64 < 2^50.1 units, is multiplied by z^4 <=
+// 2^-56: under 0.07 units.)
 u128 sine_tail(u128 z) {
-    u128 s = c11;
-    s = c9 - multiply_high(z, s);
+    u128 s = c9 - multiply_high_halves(z, c11);
     s = c7 - multiply_high(z, s);
     s = c5 - multiply_high(z, s);
     s = c3 - multiply_high(z, s);
     return multiply_high(z, s);
 }
 
-// 1 - cos t = z/2! - z^2/4! + ... - z^6/12!: the terms left out below 2^-134, within 1.01
-// units of the true value for an exact z, an error dz adding dz / 2.
+// 1 - cos t = z/2! - z^2/4! + ... - z^6/12!: the terms left out below 2^-134, within 1.1
+// units of the true value for an exact z, an error dz adding dz / 2. (The first two
+// products, each below by less than (2^114 + 2^107) / 2^64 < 2^50.1 units, are multiplied
+// by z^5 and z^4: under 0.08 units.)
 u128 cosine_tail(u128 z) {
-    u128 s = c12;
-    s = c10 - multiply_high(z, s);
-    s = c8 - multiply_high(z, s);
+    u128 s = c10 - multiply_high_halves(z, c12);
+    s = c8 - multiply_high_halves(z, s);
     s = c6 - multiply_high(z, s);
     s = c4 - multiply_high(z, s);
     s = c2 - multiply_high(z, s);
     return multiply_high(z, s);
 }
 
-// t = r (1 + gamma): m at most 1.02 units of its last bit below t (r exact; gamma's rounding,
-// the product's and the shift's truncations), never above.
+// t = r (1 + gamma): m at most 1.2 units of its last bit below t (r exact; gamma's rounding,
+// the product of the high halves, below by less than 2^65 units before the shift by 69, and
+// the shift's truncation), never above.
 Unpacked times_one_plus_gamma(const Unpacked& r) {
-    u128 m = r.m + (multiply_high(r.m, trig::gamma_128) >> trig::gamma_shift);
+    u128 m = r.m + (multiply_high_halves(r.m, trig::gamma_128) >> trig::gamma_shift);
     if (m < r.m) return Unpacked{false, r.e + 1, (m >> 1) | (u128{1} << 127)};
     return Unpacked{false, r.e, m};
 }
@@ -66,7 +76,7 @@ bool decide(bool negative, std::int32_t e, u128 m, u128 error, Extended& result)
     return round_if_decided(negative, e, m | 1, error + 1, result);
 }
 
-// t < 2^-7: sin t = t (1 - tail). t is within 1.02 units, z within 1.01 units (truncated
+// t < 2^-7: sin t = t (1 - tail). t is within 1.2 units, z within 1.01 units (truncated
 // square and shift), the tail within 2^11.5 + 1.2 units of 2^-128 (relative), the product
 // one unit: 2^11.6 units of t's last bit in all, 2^12.6 after the result is normalized by
 // at most one place.
@@ -78,7 +88,7 @@ bool small_sine(bool negative, const Unpacked& t, Extended& result) {
     return decide(negative, s.e, s.m, 1 << 13, result);
 }
 
-// 2^-33 <= t < 2^-7: cos t = 1 - tail, with tail >= 2^-67 and within 1.01 + 1.01/2 units:
+// 2^-33 <= t < 2^-7: cos t = 1 - tail, with tail >= 2^-67 and within 1.1 + 1.01/2 units:
 // 1 - tail is 2^128 - tail in units of 2^-128, which keeps bit 127 set.
 bool small_cosine(bool negative, const Unpacked& t, Extended& result) {
     int shift = -(2 * t.e + 2);
@@ -86,12 +96,12 @@ bool small_cosine(bool negative, const Unpacked& t, Extended& result) {
     return decide(negative, -1, 0 - cosine_tail(z), 4, result);
 }
 
-// 2^-7 <= t <= pi/4 (1 + gamma), t in units of 2^-128 within 2.02 units below.
+// 2^-7 <= t <= pi/4 (1 + gamma), t in units of 2^-128 within 2.2 units below.
 // sin(j/64 + d) = s_j - s_j (1 - cos d) + c_j sin d, cos(j/64 + d) = c_j - c_j (1 - cos d)
 // - s_j sin d, with s_j, c_j the table's (half a unit each). The error of d moves the
-// result by at most 2.02 units; s_j (1 - cos d) is within 0.5 + 1 + 1.52 units, c_j sin d
-// within 1 + 1.02 + 0.01 + |d| 2^11.6 (the sine's tail, |d| <= 2^-7): in all below 29
-// units of 2^-128 (the sine's tail makes most of it: 23 units have been seen). The result
+// result by at most 2.2 units; s_j (1 - cos d) is within 0.5 + 1 + 1.61 units, c_j sin d
+// within 1 + 1 + 0.01 + |d| 2^11.6 (the sine's tail, |d| <= 2^-7): in all below 32 units
+// of 2^-128 (the sine's tail makes most of it: 23 units have been seen). The result
 // is at least sin(2^-7 - 2^-127) > 2^-8, so normalizing it shifts by s <= 8; the bound
 // taken, 64 x 2^s units of its last bit, leaves a factor of two.
 bool table_sine_cosine(const TrigArgument& a, u128 t, Extended& result) {
