@@ -79,7 +79,10 @@ Extended trig_wide(const TrigArgument& a) {
     value.low |= 1;
     Extended result;
     if (round_if_decided(a.negative, value_e, value, 33, result)) return result;
-    // Undecidable even here only within 2^-250 of a boundary: the rounding of this value.
+    // Undecided even here only within 2^-250 (relative) of a boundary of the 64-bit grid,
+    // which for a value behaving as random has the chance 2^-185: over all 2^81 operands of
+    // both operations about 2^-104 such cases are expected, and none is known (the hardest
+    // found lie 2^-135 off). Should one exist, its result is the rounding of this value.
     return round_to_extended(Unpacked{a.negative, value_e, value.high | 1});
 }
 
