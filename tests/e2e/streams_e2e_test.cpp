@@ -75,15 +75,18 @@ TEST(Conversation, InputArrivesInPieces) {
 }
 
 // An input that never ends keeps the program waiting behind A's prompt, and the
-// harness turns that wait into a killed run at the deadline.
+// harness turns that wait into a killed run at the deadline. The short deadline starts
+// only once the prompt is out, so a slow start on a loaded machine changes nothing.
 TEST(Conversation, WaitsForInputThatNeverComes) {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
     Launch launch;
     launch.in = Handle::descriptor(ends[0]);
     launch.out = Handle::terminal();
-    launch.timeout = std::chrono::milliseconds(300);
-    Result r = run(launch);
+    Child child(launch);
+    EXPECT_EQ(child.wait_for_output(prompt_a.size()), prompt_a);
+    child.expire_in(std::chrono::milliseconds(300));
+    Result r = child.finish();
     close(ends[0]);
     close(ends[1]);
     EXPECT_TRUE(r.timed_out);
