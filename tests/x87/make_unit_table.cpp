@@ -16,90 +16,10 @@
 #include "x87/unit_operations.h"
 #include "x87/unit_table.h"
 #include "x87/x87.h"
+#include "x87/x87_operations.h"
 
 namespace calc::test {
 namespace {
-
-// The operations on the x87, from volatile operands so that nothing is folded at compile
-// time (the software unit's are run_on_unit's).
-Bits run_hardware(Op op, Bits a_bits, Bits b_bits) {
-    volatile long double va = from_bits<long double>(a_bits);
-    volatile long double vb = from_bits<long double>(b_bits);
-    long double a = va;
-    long double b = vb;
-    volatile long double r = 0;
-    switch (op) {
-        case Op::load: {
-            double d = std::bit_cast<double>(a_bits.significand);
-            long double x;
-            asm volatile("fldl %1" : "=t"(x) : "m"(d));
-            r = x;
-            break;
-        }
-        case Op::store: {
-            double d;
-            asm volatile("fstpl %0" : "=m"(d) : "t"(a) : "st");
-            return integer_bits(std::bit_cast<std::uint64_t>(d));
-        }
-        case Op::add:
-            r = a + b;
-            break;
-        case Op::subtract:
-            r = a - b;
-            break;
-        case Op::multiply:
-            r = a * b;
-            break;
-        case Op::divide:
-            r = a / b;
-            break;
-        case Op::square_root:
-            r = x87::square_root(a);
-            break;
-        case Op::less:
-            return integer_bits(a < b ? 1 : 0);
-        case Op::equal:
-            return integer_bits(a == b ? 1 : 0);
-        case Op::compare:
-            return integer_bits(static_cast<std::uint64_t>(x87::compare_signalling(a, b)));
-        case Op::truncate:
-            r = x87::truncate(a);
-            break;
-        case Op::to_int:
-            return integer_bits(static_cast<std::uint32_t>(x87::truncate_to_int(a)));
-        case Op::scale:
-            r = x87::scale(a, b);
-            break;
-        case Op::sine:
-            r = x87::sine(a);
-            break;
-        case Op::cosine:
-            r = x87::cosine(a);
-            break;
-        case Op::arctangent:
-            r = x87::partial_arctangent(a, b);
-            break;
-        case Op::y_log2_x:
-            r = x87::y_log2_x(a, b);
-            break;
-        case Op::y_log2_1p_x:
-            r = x87::y_log2_1p_x(a, b);
-            break;
-        case Op::exp2_minus_1:
-            r = x87::exp2_minus_1(a);
-            break;
-        case Op::pi:
-            r = x87::pi();
-            break;
-        case Op::ln_2:
-            r = x87::ln_2();
-            break;
-        case Op::log2_e:
-            r = x87::log2_e();
-            break;
-    }
-    return bits_of<long double>(r);
-}
 
 bool transcendental(Op op) {
     return op == Op::sine || op == Op::cosine || op == Op::arctangent || op == Op::y_log2_x ||

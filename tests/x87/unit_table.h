@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "x87/extended_layout.h"
+
 namespace calc::test {
 
 enum class Op {
@@ -33,10 +35,13 @@ enum class Op {
     log2_e,
 };
 
-struct Bits {
-    std::uint16_t sign_exponent;
-    std::uint64_t significand;
-};
+// An operand or result: the extended format's sign, exponent and significand.
+using Bits = layout::ExtendedParts;
+
+// An integer result (a comparison, an order, a stored double's bits) in a row's significand.
+inline Bits integer_bits(std::uint64_t n) {
+    return Bits{0, n};
+}
 
 struct UnitRow {
     Op op;

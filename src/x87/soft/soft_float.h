@@ -134,7 +134,8 @@ inline bool rounds_up(bool negative, bool odd, bool half, bool rest) {
 
 // A value rounded to `bits` significant bits with the smallest normal exponent emin: kept
 // holds them with the integer bit at bits - 1 (clear for a denormal result, which then
-// has the exponent emin). Tininess is detected before rounding; the flags are the caller's.
+// has the exponent emin). `tiny` says the value lies below 2^emin before rounding (the
+// unit's own rule is tiny_after_rounding's); the flags are the caller's.
 struct Rounded {
     std::uint64_t kept;
     std::int32_t e;
@@ -143,12 +144,17 @@ struct Rounded {
 };
 Rounded round_to_bits(const Unpacked& value, int bits, std::int32_t emin);
 
+// Whether a value is tiny the way the unit detects it: after rounding to `bits` bits with
+// the exponent unbounded, below 2^emin. A value just below the smallest normal that rounds
+// up to it is not tiny, and raises no underflow.
+bool tiny_after_rounding(const Unpacked& value, int bits, std::int32_t emin);
+
 // The masked overflow result: infinity, or the largest finite value where the rounding
 // direction points back to zero.
 bool overflow_gives_infinity(bool negative);
 
 // The value rounded to 64 bits under the rounding control, in the extended range: with
-// tininess detected before rounding, the masked underflow's denormal and the masked
+// tininess detected after rounding, the masked underflow's denormal and the masked
 // overflow's infinity (or largest value). Raises the flags it causes.
 Extended round_to_extended(const Unpacked& value);
 
