@@ -27,9 +27,14 @@ class OperandPatterns {
     std::uint64_t significand() {
         std::uint64_t s = runs(63);
         switch (below(8)) {
-            case 0: s += 1 + below(2); break;
-            case 1: s -= 1 + below(2); break;
-            default: break;
+            case 0:
+                s += 1 + below(2);
+                break;
+            case 1:
+                s -= 1 + below(2);
+                break;
+            default:
+                break;
         }
         return s | std::uint64_t{1} << 63;
     }
@@ -66,15 +71,24 @@ class OperandPatterns {
             return Bits{static_cast<std::uint16_t>(sign_bit | field), significand};
         };
         switch (below(9)) {
-            case 0: return with(0, 0);                                        // zero
-            case 1: return with(0x7FFF, std::uint64_t{1} << 63);              // infinity
-            case 2: return with(0x7FFF, s | std::uint64_t{3} << 62);          // quiet NaN
-            case 3: return with(0x7FFF, (s & ~(std::uint64_t{1} << 62)) | 1); // signalling NaN
-            case 4: return with(0, s);                           // pseudo-denormal
-            case 5: return with(exponent_field() | 1, s >> 1);   // unnormal
-            case 6: return with(0x7FFF, s >> 1);                 // pseudo-infinity or -NaN
-            case 7: return with(0, s >> (1 + below(63)));        // denormal
-            default: return with(exponent_field(), s);
+            case 0:
+                return with(0, 0);  // zero
+            case 1:
+                return with(0x7FFF, std::uint64_t{1} << 63);  // infinity
+            case 2:
+                return with(0x7FFF, s | std::uint64_t{3} << 62);  // quiet NaN
+            case 3:
+                return with(0x7FFF, (s & ~(std::uint64_t{1} << 62)) | 1);  // signalling NaN
+            case 4:
+                return with(0, s);  // pseudo-denormal
+            case 5:
+                return with(exponent_field() | 1, s >> 1);  // unnormal
+            case 6:
+                return with(0x7FFF, s >> 1);  // pseudo-infinity or -NaN
+            case 7:
+                return with(0, s >> (1 + below(63)));  // denormal
+            default:
+                return with(exponent_field(), s);
         }
     }
 
@@ -83,8 +97,8 @@ class OperandPatterns {
         static constexpr unsigned fields[] = {0x000, 0x001, 0x002, 0x3FE, 0x3FF, 0x7FE, 0x7FF};
         std::uint64_t fraction = runs(52);
         if (below(4) == 0) fraction = below(3);  // zero, the smallest, the quiet NaN's bit
-        unsigned field = below(4) == 0 ? static_cast<unsigned>(below(0x800))
-                                       : fields[below(std::size(fields))];
+        unsigned field =
+            below(4) == 0 ? static_cast<unsigned>(below(0x800)) : fields[below(std::size(fields))];
         return static_cast<std::uint64_t>(sign()) << 48 | std::uint64_t{field} << 52 | fraction;
     }
 
@@ -201,17 +215,22 @@ class OperandPatterns {
         auto magnitude = static_cast<std::uint64_t>(n < 0 ? -n : n);
         int top = 63 - __builtin_clzll(magnitude);
         std::uint64_t s = magnitude << (63 - top);
-        if (below(4) == 0 && top < 60) s |= std::uint64_t{1} << (62 - top - below(3));  // + a fraction
+        if (below(4) == 0 && top < 60)
+            s |= std::uint64_t{1} << (62 - top - below(3));  // + a fraction
         return Bits{static_cast<std::uint16_t>((n < 0 ? 0x8000 : 0) | (0x3FFF + top)), s};
     }
 
     // A value beside x for the comparisons: x itself, its negation, or a unit or two off.
     Bits beside(Bits x) {
         switch (below(4)) {
-            case 0: return x;
-            case 1: return Bits{static_cast<std::uint16_t>(x.sign_exponent ^ 0x8000), x.significand};
-            case 2: return Bits{x.sign_exponent, x.significand + 1 + below(2)};
-            default: return Bits{x.sign_exponent, x.significand - 1 - below(2)};
+            case 0:
+                return x;
+            case 1:
+                return Bits{static_cast<std::uint16_t>(x.sign_exponent ^ 0x8000), x.significand};
+            case 2:
+                return Bits{x.sign_exponent, x.significand + 1 + below(2)};
+            default:
+                return Bits{x.sign_exponent, x.significand - 1 - below(2)};
         }
     }
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "x87/soft/soft_unit.h"
 #include "x87/operand_patterns.h"
+#include "x87/soft/soft_unit.h"
 #include "x87/unit_operations.h"
 #include "x87/x87_operations.h"
 
@@ -97,12 +97,10 @@ struct Checked {
 
 // Every operation whose result the x87 gives exactly (correctly rounded, or exact).
 const Checked exact_operations[] = {
-    {Op::load, "load"},         {Op::store, "store"},
-    {Op::add, "add"},           {Op::subtract, "subtract"},
-    {Op::multiply, "multiply"}, {Op::divide, "divide"},
-    {Op::square_root, "sqrt"},  {Op::less, "less"},
-    {Op::equal, "equal"},       {Op::compare, "compare"},
-    {Op::truncate, "truncate"}, {Op::to_int, "to_int"},
+    {Op::load, "load"},         {Op::store, "store"},       {Op::add, "add"},
+    {Op::subtract, "subtract"}, {Op::multiply, "multiply"}, {Op::divide, "divide"},
+    {Op::square_root, "sqrt"},  {Op::less, "less"},         {Op::equal, "equal"},
+    {Op::compare, "compare"},   {Op::truncate, "truncate"}, {Op::to_int, "to_int"},
     {Op::scale, "scale"},
 };
 

@@ -51,6 +51,14 @@ struct UnitRow {
     std::uint8_t flags;      // the x87's exception flags (invalid 01 ... precision 20)
     Bits correctly_rounded;  // differs from the x87's only where the x87 is not correct
     const char* what;
+    // The control word's rounding field the row runs under (to nearest unless it says).
+    std::uint16_t rounding = 0;
 };
+
+// The rounding field's four settings.
+inline constexpr std::uint16_t to_nearest = 0x0000;
+inline constexpr std::uint16_t round_down = 0x0400;
+inline constexpr std::uint16_t round_up = 0x0800;
+inline constexpr std::uint16_t chop = 0x0C00;
 
 }  // namespace calc::test

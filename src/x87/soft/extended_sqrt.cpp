@@ -11,7 +11,9 @@ namespace {
 std::uint64_t root_of_high(std::uint64_t n) {
     // sqrt(2^63) (1 + t/2) at n = 2^63 (1 + t): 3037000500 x (1/2 + n / 2^64).
     constexpr std::uint64_t root_of_2_63 = 3037000500;  // floor(2^31.5) + 1
-    std::uint64_t x = static_cast<std::uint64_t>((u128{root_of_2_63} * ((std::uint64_t{1} << 63) + (n >> 1))) >> 64) + 1;
+    std::uint64_t x = static_cast<std::uint64_t>(
+                          (u128{root_of_2_63} * ((std::uint64_t{1} << 63) + (n >> 1))) >> 64) +
+                      1;
     x = (x + n / x) >> 1;
     for (;;) {
         std::uint64_t y = (x + n / x) >> 1;

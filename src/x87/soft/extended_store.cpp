@@ -17,7 +17,8 @@ std::uint64_t finite_to_double(Extended x) {
     std::uint64_t sign = u.negative ? double_sign : 0;
     Rounded r = round_to_bits(u, 53, -1022);
     unsigned flags = r.inexact ? precision : 0;
-    if (r.tiny && (r.inexact || underflow_unmasked()) && tiny_after_rounding(u, 53, -1022)) flags |= underflow;
+    if (r.tiny && (r.inexact || underflow_unmasked()) && tiny_after_rounding(u, 53, -1022))
+        flags |= underflow;
     std::uint64_t result;
     if (r.e > 1023) {
         flags |= overflow | precision;
