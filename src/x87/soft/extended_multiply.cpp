@@ -3,7 +3,7 @@
 
 namespace calc::soft {
 
-Extended multiply(Extended a, Extended b) {
+Extended multiply_general(Extended a, Extended b) {
     Kind ka = kind_of(a);
     Kind kb = kind_of(b);
     if (ka == Kind::unsupported || kb == Kind::unsupported) return invalid_operation();

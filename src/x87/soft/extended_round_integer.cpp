@@ -79,16 +79,16 @@ Result chopped(Extended x) {
     return r;
 }
 
+std::int32_t truncate_to_int_general(Extended x) {
+    return chopped<std::int32_t, store_int32>(x);
+}
+
 }  // namespace calc::soft
 
 namespace calc::unit {
 
 Extended truncate(Extended x) {
     return soft::chopped<Extended, soft::round_integral>(x);
-}
-
-std::int32_t truncate_to_int(Extended x) {
-    return soft::chopped<std::int32_t, soft::store_int32>(x);
 }
 
 }  // namespace calc::unit

@@ -62,12 +62,11 @@ Extended::operator double() const {
     return unit::round_to_double(*this);
 }
 
-}  // namespace calc
+namespace soft {
 
-namespace calc::unit {
-
-double round_to_double(Extended x) {
-    return std::bit_cast<double>(soft::to_double_bits(x));
+double round_to_double_general(Extended x) {
+    return std::bit_cast<double>(to_double_bits(x));
 }
 
-}  // namespace calc::unit
+}  // namespace soft
+}  // namespace calc

@@ -21,17 +21,6 @@ inline constexpr unsigned overflow = x87::overflow_flag;
 inline constexpr unsigned underflow = x87::underflow_flag;
 inline constexpr unsigned precision = x87::precision_flag;
 
-// The unit's registers that are not the stack.
-struct UnitState {
-    std::uint16_t control;
-    std::uint16_t status;
-    unit::TrapHandler trap_handler;
-};
-extern UnitState state;
-
-// An unmasked exception raised: to the trap handler, which is not expected to return.
-[[gnu::cold]] void deliver_trap();
-
 // Adds the flags to the status word; an unmasked one goes to the trap handler before this
 // returns.
 inline void raise(unsigned flags) {
