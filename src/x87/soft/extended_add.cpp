@@ -28,8 +28,8 @@ Extended zero_sum(bool a_negative, bool b_negative) {
 Extended add_general(Extended a, Extended b) {
     Kind ka = kind_of(a);
     Kind kb = kind_of(b);
-    if (ka == Kind::unsupported || kb == Kind::unsupported) return invalid_operation();
-    if (is_nan(ka) || is_nan(kb)) return propagate(a, b);
+    Extended special;
+    if (unsupported_or_nan(a, b, ka, kb, special)) return special;
     if (ka == Kind::infinity && kb == Kind::infinity && sign_of(a) != sign_of(b))
         return invalid_operation();
     if (is_denormal(a) || is_denormal(b)) raise(denormal);

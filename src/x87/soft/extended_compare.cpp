@@ -44,12 +44,8 @@ unit::Order compare_general(Extended a, Extended b, bool signalling) {
     return o < 0 ? unit::Order::less : o > 0 ? unit::Order::greater : unit::Order::equal;
 }
 
-}  // namespace calc::soft
-
-namespace calc::unit {
-
-Order compare_signalling(Extended a, Extended b) {
-    return soft::compare(a, b, true);
+unit::Order compare_signalling(Extended a, Extended b) {
+    return compare(a, b, true);
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -46,15 +46,11 @@ void integer_root(u128 n, std::uint64_t& root, u128& remainder) {
 }
 
 }  // namespace
-}  // namespace calc::soft
-
-namespace calc::unit {
 
 Extended square_root(Extended x) {
-    using namespace soft;
     Kind k = kind_of(x);
-    if (k == Kind::unsupported) return invalid_operation();
-    if (is_nan(k)) return quiet(x);
+    Extended special;
+    if (unsupported_or_nan(x, k, special)) return special;
     if (k == Kind::zero) return x;  // the sign stays
     if (sign_of(x)) return invalid_operation();
     if (k == Kind::infinity) return x;
@@ -74,4 +70,4 @@ Extended square_root(Extended x) {
     return round_to_extended(Unpacked{false, e, u128{root} << 64 | below});
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -158,4 +158,34 @@ Extended propagate(Extended a, Extended b);
 // An operand the unit does not support, or an invalid operation: invalid, the default NaN.
 Extended invalid_operation();
 
+// The opening of every operation on two operands: an unsupported one makes it invalid, a
+// NaN is passed on. True, with the result, when that decides it.
+inline bool unsupported_or_nan(Extended a, Extended b, Kind ka, Kind kb, Extended& result) {
+    if (ka == Kind::unsupported || kb == Kind::unsupported) {
+        result = invalid_operation();
+        return true;
+    }
+    if (is_nan(ka) || is_nan(kb)) {
+        result = propagate(a, b);
+        return true;
+    }
+    return false;
+}
+
+// The same for one operand, whose NaN comes out quiet.
+inline bool unsupported_or_nan(Extended x, Kind k, Extended& result) {
+    if (k == Kind::unsupported) {
+        result = invalid_operation();
+        return true;
+    }
+    if (is_nan(k)) {
+        result = quiet(x);
+        return true;
+    }
+    return false;
+}
+
+// The unit's 66-bit pi, exactly, as its sine and cosine reduce by it.
+Unpacked reduction_pi();
+
 }  // namespace calc::soft

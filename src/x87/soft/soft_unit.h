@@ -314,9 +314,11 @@ inline bool operator!=(Extended a, Extended b) {
     return !(a == b);
 }
 
-namespace unit {
+// The unit's other operations, all in this namespace like the arithmetic above; the layers
+// above reach them as unit:: through the names below.
+namespace soft {
 
-void set_trap_handler(TrapHandler handler);
+void set_trap_handler(unit::TrapHandler handler);
 
 // The software unit never raises SIGFPE itself, so no signal carries its words.
 inline bool interrupted_words(const void*, std::uint16_t&, std::uint16_t&) {
@@ -334,33 +336,33 @@ inline void wait() {}
 // fst to a double; a normal value within the double's normal range under round to
 // nearest is rounded here, the rest by the general store.
 inline double round_to_double(Extended x) {
-    unsigned field = soft::fast::field(x);
+    unsigned field = fast::field(x);
     if (field - 0x3C01u < 0x43FEu - 0x3C01u + 1 && (x.significand >> 63) != 0 &&
-        soft::fast::to_nearest()) {
+        fast::to_nearest()) {
         std::uint64_t kept = x.significand >> 11;
         std::uint64_t below = x.significand & 0x7FF;
         if (below > 0x400 || (below == 0x400 && (kept & 1) != 0)) ++kept;
         // A carry out of the 53 bits leaves kept = 2^53, which moves into the exponent.
         std::uint64_t bits = (std::uint64_t{field - 0x3C01u} << 52) + kept;
         if ((bits >> 52) < 0x7FF) {
-            if (below != 0) soft::fast::inexact();
+            if (below != 0) fast::inexact();
             if ((x.sign_exponent & 0x8000) != 0) bits |= std::uint64_t{1} << 63;
             return std::bit_cast<double>(bits);
         }
     }
-    return soft::round_to_double_general(x);
+    return round_to_double_general(x);
 }
 Extended load_double(double d);
-Order compare_signalling(Extended a, Extended b);
+unit::Order compare_signalling(Extended a, Extended b);
 inline bool equal_signalling(Extended a, Extended b) {
-    return compare_signalling(a, b) == Order::equal;
+    return compare_signalling(a, b) == unit::Order::equal;
 }
 
 Extended truncate(Extended x);
 // fistp under chop: a normal value below 2^31 here, the rest (the bounds, zeros and
 // denormals, the invalid ones) by the general conversion.
 inline std::int32_t truncate_to_int(Extended x) {
-    unsigned field = soft::fast::field(x);
+    unsigned field = fast::field(x);
     if (field - 1 < 0x3FFE + 31 && (x.significand >> 63) != 0) {
         bool exact;
         std::uint64_t magnitude;
@@ -372,25 +374,54 @@ inline std::int32_t truncate_to_int(Extended x) {
             magnitude = x.significand >> (63 - e);
             exact = (x.significand << (e + 1)) == 0;
         }
-        if (!exact) soft::fast::inexact();
+        if (!exact) fast::inexact();
         auto n = static_cast<std::int32_t>(magnitude);
         return (x.sign_exponent & 0x8000) != 0 ? -n : n;
     }
-    return soft::truncate_to_int_general(x);
+    return truncate_to_int_general(x);
 }
 
 Extended square_root(Extended x);
+Extended scale(Extended x, Extended n);
+
+Extended pi();
+Extended ln_2();
+Extended log2_e();
+
+}  // namespace soft
+
+namespace unit {
+
+using soft::clear_exceptions;
+using soft::control_word;
+using soft::init;
+using soft::interrupted_words;
+using soft::load_control_word;
+using soft::set_trap_handler;
+using soft::status_word;
+using soft::wait;
+
+using soft::compare_signalling;
+using soft::equal_signalling;
+using soft::load_double;
+using soft::round_to_double;
+using soft::truncate;
+using soft::truncate_to_int;
+
+using soft::scale;
+using soft::square_root;
+
+using soft::ln_2;
+using soft::log2_e;
+using soft::pi;
+
+// The transcendental instructions, each defined by its own file.
 Extended sine(Extended x);
 Extended cosine(Extended x);
 Extended partial_arctangent(Extended y, Extended x);
 Extended y_log2_x(Extended y, Extended x);
 Extended y_log2_1p_x(Extended y, Extended x);
 Extended exp2_minus_1(Extended x);
-Extended scale(Extended x, Extended n);
-
-Extended pi();
-Extended ln_2();
-Extended log2_e();
 
 }  // namespace unit
 }  // namespace calc
