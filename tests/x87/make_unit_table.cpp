@@ -340,6 +340,8 @@ std::vector<Case> cases() {
          "a quotient just above a tie: only the last remainder tells"},
         {Op::divide, E(0x3FFF, 0xEAAAAAAAAAAAAAB0), E(0x3FFF, 0x8000000000000003),
          "the same rounded up", round_up},
+        {Op::divide, E(0x0000, 0x7555555555555558), E(0x0001, 0x8000000000000003),
+         "the same quotient of a denormal: just above a tie, by the last remainder"},
         {Op::square_root, E(0x3FFE, 0xFFFFFFFFFFFFFFFF), none,
          "just below 1: just below the tie under 1"},
         {Op::square_root, E(0x3FFF, 0xFFFFFFFFFFFFFFFF), none, "just below 2"},

@@ -3,7 +3,7 @@
 
 namespace calc::soft {
 
-Extended divide(Extended a, Extended b) {
+Extended divide_general(Extended a, Extended b) {
     Kind ka = kind_of(a);
     Kind kb = kind_of(b);
     Extended special;

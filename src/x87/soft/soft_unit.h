@@ -31,7 +31,8 @@ inline Extended subtract(Extended a, Extended b);
 inline Extended multiply(Extended a, Extended b);
 Extended subtract_general(Extended a, Extended b);
 Extended multiply_general(Extended a, Extended b);
-Extended divide(Extended a, Extended b);
+Extended divide_general(Extended a, Extended b);
+inline Extended divide(Extended a, Extended b);
 // fcomi (signalling: every NaN is invalid) or fucomi (only a signalling NaN is).
 unit::Order compare_general(Extended a, Extended b, bool signalling);
 double round_to_double_general(Extended x);
@@ -223,6 +224,31 @@ inline bool product(Extended a, Extended b, Extended& result) {
     return round_normal(negative, biased, m << 1, result);
 }
 
+// The quotient of the significands scaled into [2^63, 2^64) takes a single division, and
+// its remainder r against the divisor d decides the rounding: above the tie when r > d - r,
+// on it when equal (a quotient of 64-bit significands is never exactly on it, but the test
+// costs nothing), exact when r = 0.
+inline bool quotient(Extended a, Extended b, Extended& result) {
+    std::uint64_t d = b.significand;
+    bool at_least_one = a.significand >= d;
+    u128 n = u128{a.significand} << (at_least_one ? 63 : 64);
+    auto q = static_cast<std::uint64_t>(n / d);
+    auto r = static_cast<std::uint64_t>(n - u128{q} * d);
+    int biased =
+        static_cast<int>(field(a)) - static_cast<int>(field(b)) + 0x3FFF - (at_least_one ? 0 : 1);
+    if (r > d - r || (r == d - r && (q & 1) != 0)) {
+        if (++q == 0) {
+            q = std::uint64_t{1} << 63;
+            ++biased;
+        }
+    }
+    if (biased < 1 || biased > 0x7FFE) return false;
+    if (r != 0) inexact();
+    bool negative = ((a.sign_exponent ^ b.sign_exponent) & 0x8000) != 0;
+    result = Extended::from_parts(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), q);
+    return true;
+}
+
 }  // namespace fast
 
 inline Extended add(Extended a, Extended b) {
@@ -254,6 +280,13 @@ inline Extended multiply(Extended a, Extended b) {
         return Extended::from_parts(
             static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000), 0);
     return multiply_general(a, b);
+}
+
+inline Extended divide(Extended a, Extended b) {
+    Extended r;
+    if (fast::normal(a) && fast::normal(b) && fast::to_nearest() && fast::quotient(a, b, r))
+        return r;
+    return divide_general(a, b);
 }
 
 // The order of two values; both normal, it is read off the bits (no flag to raise).
