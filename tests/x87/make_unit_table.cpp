@@ -421,7 +421,10 @@ void add_random(std::vector<Case>& all) {
 // place of the aligned sum: the guard, the round bit, the sticky bits of both halves of the
 // 128-bit sum, and beyond it.
 void add_sticky_positions(std::vector<Case>& all) {
-    const int distances[] = {64, 65, 66, 67, 96, 126, 127, 128, 129, 130, 131, 192, 16000};
+    std::vector<int> distances;
+    for (int d = 64; d <= 131; ++d) distances.push_back(d);  // every place of the 128 bits
+    distances.push_back(192);
+    distances.push_back(16000);
     for (int d : distances) {
         Bits small = E(static_cast<std::uint16_t>(0x3FFF - d), 0x8000000000000000);
         std::string place = "2^-" + std::to_string(d);

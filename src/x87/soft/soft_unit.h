@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "x87/fp_constants.h"
 #include "x87/trap_handler.h"
 
 namespace calc {
@@ -154,7 +155,7 @@ inline bool zero(Extended x) {
 }
 
 inline bool to_nearest() {
-    return (state.control & 0x0C00) == 0;
+    return (state.control & x87::rounding_control) == 0;
 }
 
 inline unsigned field(Extended x) {
@@ -163,8 +164,8 @@ inline unsigned field(Extended x) {
 
 // The precision flag of an inexact result; it traps where it is unmasked.
 inline void inexact() {
-    state.status = static_cast<std::uint16_t>(state.status | 0x20);
-    if ((state.control & 0x20) == 0) deliver_trap();
+    state.status = static_cast<std::uint16_t>(state.status | x87::precision_flag);
+    if ((state.control & x87::precision_flag) == 0) deliver_trap();
 }
 
 // m (bit 127 set) rounded to nearest-even at 64 bits, with the biased exponent of its top
