@@ -130,6 +130,8 @@ class OperandPatterns {
                 b.sign_exponent = with_field(b, ea - result_field() + 0x3FFF);
                 // A quotient a unit or two from one, likewise.
                 if (below(2) == 0) b.significand = units_beside(a.significand);
+                // A quotient just above a tie, which only its last remainder tells.
+                if (below(8) == 0) tie_above_quotient(a, b);
                 break;
             case Op::scale:
                 b = power_of(result_field() - ea);
@@ -207,6 +209,37 @@ class OperandPatterns {
     std::uint64_t units_beside(std::uint64_t s) {
         std::uint64_t moved = s + below(5) - 2;
         return (moved >> 63) != 0 ? moved : s;
+    }
+
+    // Significands whose quotient, a / b rounded to 64 bits, lies just above the halfway
+    // point between two values: (a x 2^63) mod b = (b + 1) / 2 for an odd b, so that the
+    // 64 bits after the quotient's are 1000...0 and a remainder is left after them. Then
+    // half the time a comes in as a denormal (its significand halved, the value the same
+    // pattern), which the division takes by its general path.
+    void tie_above_quotient(Bits& a, Bits& b) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            std::uint64_t d = b.significand | 1;
+            // a' x 2^64 = (d + 1) / 2 (mod d), a' = (d + 1) / 2 x 2^-64 mod d, where
+            // 2^-1 = (d + 1) / 2 (mod d).
+            std::uint64_t half = d / 2 + 1;
+            u128 r = half;
+            for (int i = 0; i < 64; ++i) r = r * half % d;
+            auto a_half = static_cast<std::uint64_t>(r);
+            std::uint64_t n = a_half << 1;
+            if ((a_half >> 62) != 1 || n < d) {
+                b.significand = significand();
+                continue;
+            }
+            b.significand = d;
+            if (below(2) == 0) {
+                a = Bits{static_cast<std::uint16_t>(a.sign_exponent & 0x8000), a_half};
+                b.sign_exponent =
+                    static_cast<std::uint16_t>((b.sign_exponent & 0x8000) | (1 + below(0x3FFE)));
+            } else {
+                a.significand = n;
+            }
+            return;
+        }
     }
 
     // An integer power n as an extended value, or beside it by a fraction.
