@@ -83,7 +83,7 @@ std::int32_t truncate_to_int_general(Extended x) {
     return chopped<std::int32_t, store_int32>(x);
 }
 
-Extended truncate(Extended x) {
+Extended truncate_general(Extended x) {
     return chopped<Extended, round_integral>(x);
 }
 

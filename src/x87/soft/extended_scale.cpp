@@ -22,7 +22,7 @@ Extended infinite_power(Extended x, Kind kx, bool negative_power) {
 
 }  // namespace
 
-Extended scale(Extended x, Extended n) {
+Extended scale_general(Extended x, Extended n) {
     Kind kx = kind_of(x);
     Kind kn = kind_of(n);
     Extended special;

@@ -392,7 +392,22 @@ inline bool equal_signalling(Extended a, Extended b) {
     return compare_signalling(a, b) == unit::Order::equal;
 }
 
-Extended truncate(Extended x);
+Extended truncate_general(Extended x);
+// frndint under chop: a normal value's fraction bits cleared here, the rest by the general
+// rounding.
+inline Extended truncate(Extended x) {
+    unsigned field = fast::field(x);
+    if (field - 1 >= 0x7FFE || (x.significand >> 63) == 0) return truncate_general(x);
+    if (field >= 0x3FFF + 63) return x;  // no fraction bits
+    std::uint16_t sign = x.sign_exponent & 0x8000;
+    if (field < 0x3FFF) {
+        fast::inexact();
+        return Extended::from_parts(sign, 0);
+    }
+    std::uint64_t fraction = ~std::uint64_t{0} >> (field - 0x3FFF + 1);
+    if ((x.significand & fraction) != 0) fast::inexact();
+    return Extended::from_parts(x.sign_exponent, x.significand & ~fraction);
+}
 // fistp under chop: a normal value below 2^31 here, the rest (the bounds, zeros and
 // denormals, the invalid ones) by the general conversion.
 inline std::int32_t truncate_to_int(Extended x) {
@@ -416,7 +431,23 @@ inline std::int32_t truncate_to_int(Extended x) {
 }
 
 Extended square_root(Extended x);
-Extended scale(Extended x, Extended n);
+Extended scale_general(Extended x, Extended n);
+// fscale: a normal x by a normal power below 2^14 whose result stays normal here (exact,
+// nothing raised), the rest by the general scaling.
+inline Extended scale(Extended x, Extended n) {
+    unsigned fx = fast::field(x);
+    unsigned fn = fast::field(n);
+    if (fast::normal(x) && fast::normal(n) && fn < 0x3FFF + 14) {
+        int power = fn < 0x3FFF ? 0 : static_cast<int>(n.significand >> (63 - (fn - 0x3FFF)));
+        if ((n.sign_exponent & 0x8000) != 0) power = -power;
+        int biased = static_cast<int>(fx) + power;
+        if (biased >= 1 && biased <= 0x7FFE) {
+            return Extended::from_parts(
+                static_cast<std::uint16_t>((x.sign_exponent & 0x8000) | biased), x.significand);
+        }
+    }
+    return scale_general(x, n);
+}
 
 Extended pi();
 Extended ln_2();
