@@ -24,16 +24,17 @@ enum class Order { less, equal, greater, unordered };
 
 namespace soft {
 Extended load_special(std::uint64_t double_bits);
-// The operations for every operand and rounding control, out of line; the inline ones
-// below take the common case themselves and hand the rest to these.
-Extended add_general(Extended a, Extended b);
+// The arithmetic, inline below, for the type's operators.
 inline Extended add(Extended a, Extended b);
 inline Extended subtract(Extended a, Extended b);
 inline Extended multiply(Extended a, Extended b);
+inline Extended divide(Extended a, Extended b);
+// The operations for every operand and rounding control, out of line; the inline ones
+// take the common case themselves and hand the rest to these.
+Extended add_general(Extended a, Extended b);
 Extended subtract_general(Extended a, Extended b);
 Extended multiply_general(Extended a, Extended b);
 Extended divide_general(Extended a, Extended b);
-inline Extended divide(Extended a, Extended b);
 // fcomi (signalling: every NaN is invalid) or fucomi (only a signalling NaN is).
 unit::Order compare_general(Extended a, Extended b, bool signalling);
 double round_to_double_general(Extended x);
