@@ -38,6 +38,8 @@ else()
 endif()
 
 set(CMAKE_SYSTEM_NAME Linux)
+# The Debian package of a cross build is for its target.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CALC_DEBIAN_ARCHITECTURE})
 set(CMAKE_C_COMPILER ${calc_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${calc_triple}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${calc_triple})

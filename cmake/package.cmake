@@ -8,22 +8,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the complexcalc authors")
 set(CPACK_PACKAGE_CONTACT "the complexcalc authors <complexcalc@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console calculator for complex numbers")
-# Where the arithmetic runs: on processors without an x87, on its software twin.
-if(CALC_UNIT STREQUAL "software")
-  set(CALC_PACKAGE_UNIT "All arithmetic runs on a software model of the x87 floating-point unit,
-in its 80-bit extended precision, with the program's own conversions
-between text and numbers.")
-else()
-  set(CALC_PACKAGE_UNIT "All arithmetic runs on the x87 floating-point unit in 80-bit extended
-precision, with the program's own conversions between text and numbers.")
-endif()
 set(CPACK_PACKAGE_DESCRIPTION
 "A small interactive calculator for complex numbers. It asks for two
 numbers A and B and prints their sum, difference, product, quotient and
 A raised to the power B; then it asks for a number X and prints its
 square, square root, conjugate, absolute value and reciprocal.
 
-${CALC_PACKAGE_UNIT}
+All arithmetic runs on the x87 floating-point unit in 80-bit extended
+precision, with the program's own conversions between text and numbers.
 Invalid operations, divisions by zero and overflows end the run with a
 report on standard error and exit status 3.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -39,11 +31,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# A cross build packages for its target (named by the toolchain file); dpkg-shlibdeps then
-# reads the target's C library from the multiarch tree (the package preset tells it the
-# architecture, .ci/deps-cross installs that library).
-if(CMAKE_CROSSCOMPILING)
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CALC_DEBIAN_ARCHITECTURE})
-endif()
 
 include(CPack)
