@@ -54,6 +54,6 @@ find_program(CALC_QEMU_${CALC_CROSS_TARGET} ${calc_qemu} REQUIRED)
 set(calc_libraries /usr/${calc_triple}/lib)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CALC_QEMU_${CALC_CROSS_TARGET}}
     ${calc_libraries}/${calc_loader} --library-path ${calc_libraries})
-# The same command for scripts outside CMake (.ci/run's sample sessions), one word a line.
+# The same command for scripts outside CMake (.ci/run's dialogues), one word a line.
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "\n" calc_emulator_lines)
 file(WRITE ${CMAKE_BINARY_DIR}/emulator.txt "${calc_emulator_lines}\n")
