@@ -12,16 +12,14 @@ namespace {
 
 // Handle 0 over requests like typed lines.
 struct Handle : test::InputDevice {
-    explicit Handle(std::vector<std::string> requests) : InputDevice(std::move(requests)) {
-        input.device = &memory.device;
-    }
+    explicit Handle(std::vector<std::string> requests) : InputDevice(std::move(requests)) {}
 
     // Requests of n bytes until one delivers nothing; `last` is that final answer.
     std::vector<std::string> deliveries(std::size_t n, long& last) {
         std::vector<std::string> got;
         char into[512];
         for (int i = 0; i < 16; ++i) {
-            last = text_read(input, into, n);
+            last = text_read(memory.device, input, into, n);
             if (last <= 0) break;
             got.emplace_back(into, static_cast<std::size_t>(last));
         }
@@ -188,9 +186,9 @@ TEST(TextRead, ChunksOfPairsAndOtherMixes) {
 TEST(TextRead, EndMarkHoldsForGood) {
     Handle h({"1\x1a", "2\n", "3\n"});
     char into[512];
-    ASSERT_EQ(text_read(h.input, into, 512), 1);
+    ASSERT_EQ(text_read(h.memory.device, h.input, into, 512), 1);
     std::size_t reads = h.memory.read_calls;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(text_read(h.input, into, 512), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(text_read(h.memory.device, h.input, into, 512), 0);
     EXPECT_EQ(h.memory.read_calls, reads) << "the handle is not asked again";
 }
 
@@ -199,7 +197,7 @@ TEST(TextRead, OnlyCarriageReturnsAreRetried) {
     // retried: three reads, then the end of input.
     Handle h({"\r\r"});
     char into[512];
-    EXPECT_EQ(text_read(h.input, into, 512), 0);
+    EXPECT_EQ(text_read(h.memory.device, h.input, into, 512), 0);
     EXPECT_EQ(h.memory.read_calls, 3u);
 }
 
@@ -207,7 +205,7 @@ TEST(TextRead, PassesAnErrorOn) {
     Handle h({"12\n"});
     h.memory.read_error = true;
     char into[512];
-    EXPECT_EQ(text_read(h.input, into, 512), -1);
+    EXPECT_EQ(text_read(h.memory.device, h.input, into, 512), -1);
     EXPECT_FALSE(h.input.end_mark);
 }
 
