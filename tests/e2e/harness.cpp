@@ -161,6 +161,8 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
         rlimit file_size{bytes, bytes};
         setrlimit(RLIMIT_FSIZE, &file_size);
     }
+    // An ignored signal stays ignored across exec.
+    if (launch.sigfpe_ignored) signal(SIGFPE, SIG_IGN);
     // A SIGFPE sent by a process while SIGFPE is blocked stays pending across exec.
     if (launch.sigfpe_pending) {
         sigset_t fpe;

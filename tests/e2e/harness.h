@@ -55,6 +55,7 @@ struct Launch {
     std::chrono::milliseconds timeout{20000};
     long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the program; -1: none
     bool sigfpe_pending = false;     // the program starts with SIGFPE blocked and one pending
+    bool sigfpe_ignored = false;     // the program starts with SIGFPE ignored, as a shell may leave it
 };
 
 struct Result {

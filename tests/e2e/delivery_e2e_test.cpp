@@ -1,0 +1,206 @@
+// Every line of a report reaches standard error whatever the handle does meanwhile: a
+// non-blocking pipe without room, a signal during a write, and, on standard input, a
+// signal during the wait for input. The program is watched through /proc so that each
+// disturbance hits it while it waits, not before or after: no verdict rests on timing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/expected.h"
+#include "e2e/harness.h"
+#include "support/emulation.h"
+
+namespace {
+
+using namespace calc::e2e;
+using namespace std::chrono_literals;
+
+// B = (0, 0): the quotient is an invalid operation; the run ends with the fault report.
+const std::string domain_input = "(1,2)\n(0,0)\n(3,4)\n";
+const std::string first_line = "Floating point error: Domain.\r\n";
+const std::string report = fp_fault("Domain");
+const std::string sample_input = "(1,2)\n(3,4)\n(3,4)\n";
+const std::string sample_output = transcript(example_ab, example_x);
+
+std::string proc_file(pid_t pid, const char* name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The state letter of /proc/PID/stat: R running, S waiting, Z ended (not yet reaped).
+char state_of(pid_t pid) {
+    std::string stat = proc_file(pid, "stat");
+    std::string::size_type end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : 'Z';
+}
+
+// A SIGFPE sent to the process that it has still to take: pending and not blocked. (The
+// x87 build writes its report inside its SIGFPE entry, where the signal is blocked: one
+// sent then stays pending to the end.)
+bool sigfpe_on_its_way(pid_t pid) {
+    std::istringstream status(proc_file(pid, "status"));
+    const unsigned long long bit = 1ull << (SIGFPE - 1);
+    bool pending = false;
+    bool blocked = false;
+    for (std::string line; std::getline(status, line);) {
+        auto has_bit = [&] { return (std::stoull(line.substr(7), nullptr, 16) & bit) != 0; };
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) pending |= has_bit();
+        if (line.rfind("SigBlk:", 0) == 0) blocked = has_bit();
+    }
+    return pending && !blocked;
+}
+
+// Waits (up to the harness's deadline) until the program waits in a system call or has
+// ended, with no SIGFPE on its way. False when that never happens.
+bool wait_until_waiting_or_gone(pid_t pid) {
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        char state = state_of(pid);
+        if ((state == 'S' || state == 'Z') && !sigfpe_on_its_way(pid)) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+// Waits until the pipe holds at least `bytes` bytes.
+bool wait_until_holding(int read_end, int bytes) {
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int held = 0;
+        if (ioctl(read_end, FIONREAD, &held) == 0 && held >= bytes) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+// A pipe of one page (4096 bytes) holding `filler` bytes, its writing end non-blocking
+// when asked.
+struct SmallPipe {
+    int ends[2] = {-1, -1};
+    std::string filler;
+
+    SmallPipe(std::size_t filled, bool nonblocking) {
+        if (pipe2(ends, O_CLOEXEC) != 0 || fcntl(ends[0], F_SETPIPE_SZ, 4096) != 4096) {
+            ADD_FAILURE() << "no pipe of one page";
+            return;
+        }
+        filler.assign(filled, 'z');
+        if (write(ends[1], filler.data(), filled) != static_cast<ssize_t>(filled))
+            ADD_FAILURE() << "the filler did not fit";
+        if (nonblocking) fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    }
+    ~SmallPipe() {
+        for (int fd : ends)
+            if (fd >= 0) close(fd);
+    }
+
+    void close_writing_end() {
+        close(ends[1]);
+        ends[1] = -1;
+    }
+
+    // Reads a few bytes at a time until every writer is gone.
+    std::string drain_slowly() {
+        std::string drained;
+        char chunk[8];
+        pollfd readable{ends[0], POLLIN, 0};
+        while (poll(&readable, 1, 20000) > 0) {
+            ssize_t n = read(ends[0], chunk, sizeof chunk);
+            if (n == 0 || (n < 0 && errno != EINTR)) break;
+            if (n > 0) drained.append(chunk, static_cast<std::size_t>(n));
+            std::this_thread::sleep_for(100us);
+        }
+        return drained;
+    }
+};
+
+Launch fault_run(int err_fd) {
+    Launch launch;
+    launch.in = Handle::bytes(domain_input);
+    launch.err = Handle::descriptor(err_fd);
+    launch.sigfpe_ignored = true;
+    return launch;
+}
+
+// Standard error a non-blocking pipe with 40 bytes free: the first line (31 bytes) fits,
+// the second (30) finds no room and waits until the reader has made some.
+TEST(ReportDelivery, WaitsForRoomOnANonBlockingPipe) {
+    SmallPipe pipe(4096 - 40, true);
+    Child child(fault_run(pipe.ends[1]));
+    pipe.close_writing_end();
+    ASSERT_TRUE(wait_until_holding(pipe.ends[0], 4096 - 40 + static_cast<int>(first_line.size())));
+    ASSERT_TRUE(wait_until_waiting_or_gone(child.pid()));
+    std::string drained = pipe.drain_slowly();
+    Result r = child.finish();
+    EXPECT_EQ(drained, pipe.filler + report);
+    EXPECT_EQ(r.out, cat({prompt_a, prompt_b}));
+    EXPECT_EQ(ending(r), exited(3));
+}
+
+// A blocking pipe, full to the last byte when the run starts: the first line waits, and a
+// SIGFPE from another process (ignored by the one that started the program) interrupts
+// that wait; the line is written once room comes, and the second after it.
+TEST(ReportDelivery, SurvivesASignalDuringTheFirstWrite) {
+    if (calc::test::emulated) GTEST_SKIP() << "qemu-user gives the program SIGFPE at its default";
+    SmallPipe pipe(4096, false);
+    Child child(fault_run(pipe.ends[1]));
+    pipe.close_writing_end();
+    ASSERT_TRUE(wait_until_waiting_or_gone(child.pid()));
+    ASSERT_EQ(kill(child.pid(), SIGFPE), 0);
+    ASSERT_TRUE(wait_until_waiting_or_gone(child.pid()));
+    std::string drained = pipe.drain_slowly();
+    Result r = child.finish();
+    EXPECT_EQ(drained, pipe.filler + report);
+    EXPECT_EQ(ending(r), exited(3));
+}
+
+// The same with room for the first line only: the signal comes while the second waits.
+TEST(ReportDelivery, SurvivesASignalDuringTheSecondWrite) {
+    if (calc::test::emulated) GTEST_SKIP() << "qemu-user gives the program SIGFPE at its default";
+    SmallPipe pipe(4096 - first_line.size(), false);
+    Child child(fault_run(pipe.ends[1]));
+    pipe.close_writing_end();
+    ASSERT_TRUE(wait_until_holding(pipe.ends[0], 4096));
+    ASSERT_TRUE(wait_until_waiting_or_gone(child.pid()));
+    ASSERT_EQ(kill(child.pid(), SIGFPE), 0);
+    ASSERT_TRUE(wait_until_waiting_or_gone(child.pid()));
+    std::string drained = pipe.drain_slowly();
+    Result r = child.finish();
+    EXPECT_EQ(drained, pipe.filler + report);
+    EXPECT_EQ(ending(r), exited(3));
+}
+
+// Standard input a non-blocking pipe with nothing in it: the program waits for input, and
+// a SIGFPE (ignored by the starter) that interrupts the wait is no end of input: the
+// numbers typed after it are read as usual.
+TEST(InputWait, SurvivesASignal) {
+    if (calc::test::emulated) GTEST_SKIP() << "qemu-user gives the program SIGFPE at its default";
+    Launch launch;
+    launch.in = Handle::pipe_in().nonblocking();
+    launch.out = Handle::terminal();
+    launch.err = Handle::terminal();
+    launch.sigfpe_ignored = true;
+    Child child(launch);
+    ASSERT_EQ(child.wait_for_output(prompt_a.size()), prompt_a);
+    ASSERT_TRUE(wait_until_waiting_or_gone(child.pid()));
+    ASSERT_EQ(kill(child.pid(), SIGFPE), 0);
+    ASSERT_TRUE(wait_until_waiting_or_gone(child.pid()));
+    child.write_input(sample_input);
+    EXPECT_EQ(child.wait_for_output(sample_output.size()), sample_output);
+    Result r = child.finish();
+    EXPECT_EQ(r.out, sample_output);
+    EXPECT_EQ(ending(r), exited(0));
+}
+
+}  // namespace
