@@ -17,9 +17,11 @@
 #    the same bytes and a C++ program that does the dialogue with std::complex and
 #    iostreams, each compiled here dynamically and statically; and the program built on
 #    the software unit (dynamic, MPFR and GMP linked in) against the default build.
-# 2. Long input, eight shapes of it (white space of four kinds before the first number,
+# 2. Long input, fifteen shapes of it (white space of four kinds before the first number,
 #    blanks inside the parenthesis, zeros before the first other digit, after the point
-#    and in an exponent), for both builds: user-space instructions per input byte
+#    and in an exponent; carriage returns in seven arrangements: after a trailing blank
+#    or tab, after blanks and tabs, alone, around a line feed, after an indented blank
+#    line), for both builds: user-space instructions per input byte
 #    (callgrind on 4 MiB, less the same shape with 1 KiB), wall time against
 #    `dd if=FILE of=/dev/null bs=512` on SIZE MiB of the same file, measured in pairs run
 #    back to back (pairs.c, --pairs N of them), and peak RSS against a one-line input.
@@ -211,13 +213,19 @@ echo
 
 # The shapes of long input: SHAPE BYTES writes the shape with BYTES bytes of its filler.
 shapes=(line-feeds crlf-pairs spaces tabs spaces-in-parenthesis leading-zeros
-        zeros-after-point zeros-in-exponent)
+        zeros-after-point zeros-in-exponent blank-crlf tab-crlf blank-tab-blank-crlf
+        three-blanks-crlf lone-cr crlf-cr indented-blank-lines)
 declare -A shape_label=(
     [line-feeds]="line feeds" [crlf-pairs]="CR LF pairs" [spaces]="spaces" [tabs]="tabs"
     [spaces-in-parenthesis]="spaces inside the parenthesis, before the real"
     [leading-zeros]="leading zeros \`(000…01,2)\`"
     [zeros-after-point]="zeros after the point \`(0.000…01,2)\`"
-    [zeros-in-exponent]="zeros in an exponent \`(1e000…01,2)\`")
+    [zeros-in-exponent]="zeros in an exponent \`(1e000…01,2)\`"
+    [blank-crlf]="a trailing blank on every line \`\" \\r\\n\"\`"
+    [tab-crlf]="a trailing tab on every line \`\"\\t\\r\\n\"\`"
+    [blank-tab-blank-crlf]="\`\" \\t \\r\\n\"\`" [three-blanks-crlf]="\`\"   \\r\\n\"\`"
+    [lone-cr]="lone carriage returns \`\"\\r\"\`" [crlf-cr]="\`\"\\r\\n\\r\"\`"
+    [indented-blank-lines]="78 blanks, then \`\"\\r\\n\"\` (indented blank lines)")
 repeat() {  # repeat PATTERN BYTES: the pattern over and over, BYTES bytes in all
     printf "$1" >"$tmp/repeat"
     while [ "$(stat -c %s "$tmp/repeat")" -lt "$2" ]; do
@@ -237,6 +245,13 @@ shape() {  # shape NAME BYTES
         leading-zeros) printf '('; repeat '0' "$2"; printf "$rest" ;;
         zeros-after-point) printf '(0.'; repeat '0' "$2"; printf "$rest" ;;
         zeros-in-exponent) printf '(1e'; repeat '0' "$2"; printf "$rest" ;;
+        blank-crlf) repeat ' \r\n' "$2"; printf "($rest" ;;
+        tab-crlf) repeat '\t\r\n' "$2"; printf "($rest" ;;
+        blank-tab-blank-crlf) repeat ' \t \r\n' "$2"; printf "($rest" ;;
+        three-blanks-crlf) repeat '   \r\n' "$2"; printf "($rest" ;;
+        lone-cr) repeat '\r' "$2"; printf "($rest" ;;
+        crlf-cr) repeat '\r\n\r' "$2"; printf "($rest" ;;
+        indented-blank-lines) repeat "$(printf '%78s' '')\\r\\n" "$2"; printf "($rest" ;;
     esac
 }
 
