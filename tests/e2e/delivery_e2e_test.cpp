@@ -133,20 +133,53 @@ Launch fault_run(int err_fd) {
     return launch;
 }
 
-// Standard error a non-blocking pipe with 40 bytes free: the first line (31 bytes) fits,
-// the second (30) finds no room and waits until the reader has made some.
-TEST(ReportDelivery, WaitsForRoomOnANonBlockingPipe) {
-    SmallPipe pipe(4096 - 40, true);
-    Child child(fault_run(pipe.ends[1]));
+// Standard error a non-blocking pipe with little room: the first line fits, the next
+// finds no room and waits until the reader has made some.
+struct RoomCase {
+    const char* name;
+    std::string input;
+    std::size_t free_bytes;
+    std::string first_line;
+    std::string err;
+    std::string out;
+    int status;
+};
+
+const RoomCase room_cases[] = {
+    // The fault report: its first line (31 bytes) fits in 40, the second (30) does not.
+    {"fault_report", domain_input, 40, first_line, report, cat({prompt_a, prompt_b}), 3},
+    // The math error reports of a run that goes on: "log: SING error" (17 bytes) fits in
+    // 20, "exp: OVERFLOW error" (21) waits, and the run ends normally after it.
+    {"math_error_report", "(0,0)\n(-1,0)\n(3,4)\n", 20, math_error("log", "SING"),
+     math_error("log", "SING") + math_error("exp", "OVERFLOW"),
+     transcript(ab_lines("(-1, 0)", "(1, 0)", "(0, 0)", "(0, 0)", "(1.797693e+308, 0)"),
+                example_x),
+     0},
+};
+
+class ReportOnAFullPipe : public testing::TestWithParam<RoomCase> {};
+
+TEST_P(ReportOnAFullPipe, WaitsForRoom) {
+    const RoomCase& c = GetParam();
+    SmallPipe pipe(4096 - c.free_bytes, true);
+    Launch launch = fault_run(pipe.ends[1]);
+    launch.in = Handle::bytes(c.input);
+    Child child(launch);
     pipe.close_writing_end();
-    ASSERT_TRUE(wait_until_holding(pipe.ends[0], 4096 - 40 + static_cast<int>(first_line.size())));
+    ASSERT_TRUE(wait_until_holding(pipe.ends[0],
+                                   static_cast<int>(4096 - c.free_bytes + c.first_line.size())));
     ASSERT_TRUE(wait_until_waiting_or_gone(child.pid()));
     std::string drained = pipe.drain_slowly();
     Result r = child.finish();
-    EXPECT_EQ(drained, pipe.filler + report);
-    EXPECT_EQ(r.out, cat({prompt_a, prompt_b}));
-    EXPECT_EQ(ending(r), exited(3));
+    EXPECT_EQ(drained, pipe.filler + c.err);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(ending(r), exited(c.status));
 }
+
+INSTANTIATE_TEST_SUITE_P(Reports, ReportOnAFullPipe, testing::ValuesIn(room_cases),
+                         [](const testing::TestParamInfo<RoomCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A blocking pipe, full to the last byte when the run starts: the first line waits, and a
 // SIGFPE from another process (ignored by the one that started the program) interrupts
