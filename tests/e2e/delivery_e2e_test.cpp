@@ -185,7 +185,6 @@ INSTANTIATE_TEST_SUITE_P(Reports, ReportOnAFullPipe, testing::ValuesIn(room_case
 // SIGFPE from another process (ignored by the one that started the program) interrupts
 // that wait; the line is written once room comes, and the second after it.
 TEST(ReportDelivery, SurvivesASignalDuringTheFirstWrite) {
-    if (calc::test::emulated) GTEST_SKIP() << "qemu-user gives the program SIGFPE at its default";
     SmallPipe pipe(4096, false);
     Child child(fault_run(pipe.ends[1]));
     pipe.close_writing_end();
@@ -200,7 +199,6 @@ TEST(ReportDelivery, SurvivesASignalDuringTheFirstWrite) {
 
 // The same with room for the first line only: the signal comes while the second waits.
 TEST(ReportDelivery, SurvivesASignalDuringTheSecondWrite) {
-    if (calc::test::emulated) GTEST_SKIP() << "qemu-user gives the program SIGFPE at its default";
     SmallPipe pipe(4096 - first_line.size(), false);
     Child child(fault_run(pipe.ends[1]));
     pipe.close_writing_end();
@@ -218,7 +216,6 @@ TEST(ReportDelivery, SurvivesASignalDuringTheSecondWrite) {
 // a SIGFPE (ignored by the starter) that interrupts the wait is no end of input: the
 // numbers typed after it are read as usual.
 TEST(InputWait, SurvivesASignal) {
-    if (calc::test::emulated) GTEST_SKIP() << "qemu-user gives the program SIGFPE at its default";
     Launch launch;
     launch.in = Handle::pipe_in().nonblocking();
     launch.out = Handle::terminal();
