@@ -24,7 +24,8 @@
 #    line), for both builds: user-space instructions per input byte
 #    (callgrind on 4 MiB, less the same shape with 1 KiB), wall time against
 #    `dd if=FILE of=/dev/null bs=512` on SIZE MiB of the same file, measured in pairs run
-#    back to back (pairs.c, --pairs N of them), and peak RSS against a one-line input.
+#    back to back (pairs.c, --pairs N of them), beside the same for the read(2) calls
+#    alone (reads.c), and peak RSS against a one-line input.
 #
 # Needs: cmake, gcc, g++, valgrind, /usr/bin/time, dd; hyperfine (1.17 or later) is used
 # for the dialogue's wall time when installed, else timeit.c.
@@ -91,6 +92,7 @@ fi
 say "compiling the comparison programs in $tmp"
 gcc -O2 -o "$tmp/timeit" "$bench/timeit.c" -lm
 gcc -O2 -o "$tmp/pairs" "$bench/pairs.c"
+gcc -O2 -o "$tmp/reads" "$bench/reads.c"
 gcc -O2 -o "$tmp/limit" "$bench/limit.c"
 gcc -O2 -static -o "$tmp/limit-static" "$bench/limit.c"
 g++ -std=c++20 -O2 -o "$tmp/stdcomplex" "$bench/stdcomplex.cpp"
@@ -257,7 +259,7 @@ shape() {  # shape NAME BYTES
 
 big=$((4 * 1024 * 1024)) small=1024 bytes=$((size_mib * 1024 * 1024))
 builds=(complexcalc complexcalc-static)
-declare -A per_byte wall_p wall_dd wall_ratio p_rss one_rss
+declare -A per_byte wall_p wall_dd wall_ratio p_rss one_rss floor_ratio
 for n in "${builds[@]}"; do one_rss[$n]=$(peak_rss "${path[$n]}" "$tmp/oneline.in"); done
 dd_path=$(command -v dd)
 for i in "${shapes[@]}"; do
@@ -267,6 +269,9 @@ for i in "${shapes[@]}"; do
     shape "$i" "$bytes" >"$tmp/$i.in"
     # The output of the short form is the one every length of the shape must give.
     "$program" <"$tmp/$i.small" >"$tmp/$i.expected" 2>/dev/null || true
+    # The reads the translation must make, alone, against dd: the least ratio possible.
+    read -r _ _ floor_ratio[$i] < <("$tmp/pairs" "$pairs" 2 "$tmp/$i.in" "$tmp/wall.out" \
+        "$tmp/reads" -- "$dd_path" "if=$tmp/$i.in" of=/dev/null bs=512)
     for n in "${builds[@]}"; do
         check "${path[$n]}" "$tmp/$i.small" "$tmp/$i.expected"
         check "${path[$n]}" "$tmp/$i.in" "$tmp/$i.expected"
@@ -287,15 +292,18 @@ echo "Instructions per byte: the total Ir with 4 MiB of the filler less the tota
 echo "per byte of the difference (the dialogue and the fixed part of the shape cancel out)."
 echo "Wall time: $pairs pairs of a run of the program and a run of"
 echo "\`dd if=FILE of=/dev/null bs=512\` on the same file, back to back; the ratio is the"
-echo "median of the pairs' ratios."
+echo "median of the pairs' ratios. \"Reads alone\": the same for bench/reads.c, which makes only"
+echo "the read(2) calls of text input (512 bytes a request, one byte more after a request"
+echo "that ends in a carriage return) and nothing else: no program keeping the translation's"
+echo "rules goes below that ratio."
 echo
-echo "| input | program | instructions per byte | wall median (ms) | dd median (ms) | ratio to dd | peak RSS (KiB) | one-line input RSS (KiB) | difference (KiB) |"
-echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
+echo "| input | program | instructions per byte | wall median (ms) | dd median (ms) | ratio to dd | reads alone, ratio to dd | peak RSS (KiB) | one-line input RSS (KiB) | difference (KiB) |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 for i in "${shapes[@]}"; do
     for n in "${builds[@]}"; do
         k=$n.$i
         echo "| ${shape_label[$i]} | ${label[$n]} | ${per_byte[$k]} | $(ms "${wall_p[$k]}") |" \
-             "$(ms "${wall_dd[$k]}") | ${wall_ratio[$k]} | ${p_rss[$k]} | ${one_rss[$n]} |" \
+             "$(ms "${wall_dd[$k]}") | ${wall_ratio[$k]} | ${floor_ratio[$i]} | ${p_rss[$k]} | ${one_rss[$n]} |" \
              "$((p_rss[$k] - one_rss[$n])) |"
     done
 done
@@ -340,14 +348,14 @@ echo
 echo "Long input, each shape and build: at most 2 instructions per byte, at most 1.2x the time"
 echo "of dd, and a peak RSS within 64 KiB of the one-line input."
 echo
-echo "| input | program | instructions per byte | | ratio to dd | | peak RSS above one line (KiB) | |"
-echo "|---|---|---:|---|---:|---|---:|---|"
+echo "| input | program | instructions per byte | | ratio to dd | | reads alone, ratio to dd | peak RSS above one line (KiB) | |"
+echo "|---|---|---:|---|---:|---|---:|---:|---|"
 for i in "${shapes[@]}"; do
     for n in "${builds[@]}"; do
         k=$n.$i
         more=$((p_rss[$k] - one_rss[$n]))
         echo "| ${shape_label[$i]} | ${label[$n]} | ${per_byte[$k]} | $(verdict le "${per_byte[$k]}" 2) |" \
-             "${wall_ratio[$k]} | $(verdict le "${wall_ratio[$k]}" 1.2) |" \
+             "${wall_ratio[$k]} | $(verdict le "${wall_ratio[$k]}" 1.2) | ${floor_ratio[$i]} |" \
              "$more | $(verdict le "$more" 64) |"
     done
 done

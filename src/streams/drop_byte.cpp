@@ -200,6 +200,11 @@ Dropped drop_all(Version version, const char* from, char* to, std::size_t n, cha
     return {n, done.kept + tail.kept};
 }
 
+template <Version version>
+Dropped with_tail(const char* from, char* to, std::size_t n, char dropped, char stop) {
+    return drop_all(version, from, to, n, dropped, stop);
+}
+
 }  // namespace
 
 Dropped drop_byte_by_chunks(const char* from, char* to, std::size_t n, char dropped, char stop) {
@@ -212,20 +217,10 @@ Dropped drop_byte_by_chunks(const char* from, char* to, std::size_t n, char drop
 
 std::size_t drop_byte_versions(DropByteVersion* into) {
     std::size_t count = 0;
-    into[count++] = {"bytewise", [](const char* from, char* to, std::size_t n, char dropped,
-                                    char stop) {
-                         return drop_all(drop_bytewise, from, to, n, dropped, stop);
-                     }};
+    into[count++] = {"bytewise", with_tail<drop_bytewise>};
 #if defined(__SSE2__)
-    into[count++] = {"sse2", [](const char* from, char* to, std::size_t n, char dropped,
-                                char stop) {
-                         return drop_all(drop_by_sse2, from, to, n, dropped, stop);
-                     }};
-    if (has_shuffles())
-        into[count++] = {"shuffles", [](const char* from, char* to, std::size_t n, char dropped,
-                                        char stop) {
-                             return drop_all(drop_by_shuffles, from, to, n, dropped, stop);
-                         }};
+    into[count++] = {"sse2", with_tail<drop_by_sse2>};
+    if (has_shuffles()) into[count++] = {"shuffles", with_tail<drop_by_shuffles>};
 #endif
     return count;
 }
