@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #if defined(__SSE2__)
+#include <cpuid.h>
 #include <emmintrin.h>
 #include <tmmintrin.h>
 #endif
@@ -122,9 +123,8 @@ __attribute__((target("ssse3"))) inline char* pack_16(__m128i v, unsigned marks,
 
 // Every stored byte lands at or below the chunk being read, both of whose halves are
 // already loaded, and never past its end: the bytes still to be read are never touched.
-__attribute__((target("ssse3"))) Dropped drop_by_shuffles(const char* from, char* to,
-                                                          std::size_t n, char dropped,
-                                                          char stop) {
+__attribute__((target("ssse3"))) Dropped drop_by_shuffles(const char* from, char* to, std::size_t n,
+                                                          char dropped, char stop) {
     const __m128i drop_byte = _mm_set1_epi8(dropped);
     const __m128i stop_byte = _mm_set1_epi8(stop);
     char* out = to;
@@ -176,12 +176,6 @@ Dropped drop_bytewise(const char* from, char* to, std::size_t n, char dropped, c
     return {i, kept};
 }
 
-#if defined(__SSE2__)
-bool has_shuffles() {
-    return __builtin_cpu_supports("ssse3");
-}
-#endif
-
 using Version = Dropped (*)(const char* from, char* to, std::size_t n, char dropped, char stop);
 
 // Whole chunks, then the last few bytes as one more chunk, padded with the dropped byte
@@ -200,29 +194,44 @@ Dropped drop_all(Version version, const char* from, char* to, std::size_t n, cha
     return {n, done.kept + tail.kept};
 }
 
-template <Version version>
-Dropped with_tail(const char* from, char* to, std::size_t n, char dropped, char stop) {
-    return drop_all(version, from, to, n, dropped, stop);
-}
-
 }  // namespace
 
-Dropped drop_byte_by_chunks(const char* from, char* to, std::size_t n, char dropped, char stop) {
 #if defined(__SSE2__)
-    return drop_all(has_shuffles() ? drop_by_shuffles : drop_by_sse2, from, to, n, dropped, stop);
-#else
-    return drop_all(drop_bytewise, from, to, n, dropped, stop);
-#endif
+// Asked of the processor once: whether it has SSSE3's byte shuffle.
+bool drop_byte_versions::shuffles_supported() {
+    static int known = -1;
+    if (known < 0) {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        known = __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_SSSE3) != 0;
+    }
+    return known != 0;
 }
 
-std::size_t drop_byte_versions(DropByteVersion* into) {
-    std::size_t count = 0;
-    into[count++] = {"bytewise", with_tail<drop_bytewise>};
-#if defined(__SSE2__)
-    into[count++] = {"sse2", with_tail<drop_by_sse2>};
-    if (has_shuffles()) into[count++] = {"shuffles", with_tail<drop_by_shuffles>};
+[[gnu::noinline]] Dropped drop_byte_versions::sse2(const char* from, char* to, std::size_t n,
+                                                   char dropped, char stop) {
+    return drop_all(drop_by_sse2, from, to, n, dropped, stop);
+}
+
+[[gnu::noinline]] Dropped drop_byte_versions::shuffles(const char* from, char* to, std::size_t n,
+                                                       char dropped, char stop) {
+    return drop_all(drop_by_shuffles, from, to, n, dropped, stop);
+}
 #endif
-    return count;
+
+[[gnu::noinline]] Dropped drop_byte_versions::bytewise(const char* from, char* to, std::size_t n,
+                                                       char dropped, char stop) {
+    return drop_all(drop_bytewise, from, to, n, dropped, stop);
+}
+
+// Each version is called, not copied in here: the program carries one copy of each.
+Dropped drop_byte_by_chunks(const char* from, char* to, std::size_t n, char dropped, char stop) {
+#if defined(__SSE2__)
+    if (drop_byte_versions::shuffles_supported())
+        return drop_byte_versions::shuffles(from, to, n, dropped, stop);
+    return drop_byte_versions::sse2(from, to, n, dropped, stop);
+#else
+    return drop_byte_versions::bytewise(from, to, n, dropped, stop);
+#endif
 }
 
 }  // namespace calc

@@ -19,14 +19,23 @@ struct Dropped {
 // afterwards.
 Dropped drop_byte_by_chunks(const char* from, char* to, std::size_t n, char dropped, char stop);
 
-// The versions of drop_byte_by_chunks this processor can run (the one it picks among
-// them), so that tests hold each against the same reference.
-struct DropByteVersion {
-    const char* name;
-    Dropped (*run)(const char* from, char* to, std::size_t n, char dropped, char stop);
-};
-inline constexpr std::size_t max_drop_byte_versions = 3;
-// Fills `into` (room for max_drop_byte_versions) and answers how many there are.
-std::size_t drop_byte_versions(DropByteVersion* into);
+// Each version of drop_byte_by_chunks, so that tests hold every one this processor can
+// run against the same reference; drop_byte_by_chunks picks one of them.
+namespace drop_byte_versions {
+
+// Byte by byte: what processors without SSE2 run.
+Dropped bytewise(const char* from, char* to, std::size_t n, char dropped, char stop);
+
+#if defined(__SSE2__)
+// SSE2 alone: chunks without the byte and with it at every other position packed at once,
+// the rest byte by byte.
+Dropped sse2(const char* from, char* to, std::size_t n, char dropped, char stop);
+
+// SSSE3's byte shuffle, for every arrangement; only where shuffles_supported().
+Dropped shuffles(const char* from, char* to, std::size_t n, char dropped, char stop);
+bool shuffles_supported();
+#endif
+
+}  // namespace drop_byte_versions
 
 }  // namespace calc

@@ -152,8 +152,7 @@ const RoomCase room_cases[] = {
     // 20, "exp: OVERFLOW error" (21) waits, and the run ends normally after it.
     {"math_error_report", "(0,0)\n(-1,0)\n(3,4)\n", 20, math_error("log", "SING"),
      math_error("log", "SING") + math_error("exp", "OVERFLOW"),
-     transcript(ab_lines("(-1, 0)", "(1, 0)", "(0, 0)", "(0, 0)", "(1.797693e+308, 0)"),
-                example_x),
+     transcript(ab_lines("(-1, 0)", "(1, 0)", "(0, 0)", "(0, 0)", "(1.797693e+308, 0)"), example_x),
      0},
 };
 

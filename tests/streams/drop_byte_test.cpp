@@ -28,15 +28,25 @@ Dropped reference(const std::string& in, std::string& kept) {
     return {i, kept.size()};
 }
 
-std::vector<DropByteVersion> versions() {
-    DropByteVersion all[max_drop_byte_versions];
-    std::size_t n = drop_byte_versions(all);
-    return {all, all + n};
+struct Version {
+    const char* name;
+    Dropped (*run)(const char* from, char* to, std::size_t n, char dropped, char stop);
+};
+
+// Every version this processor can run.
+std::vector<Version> versions() {
+    std::vector<Version> all{{"bytewise", drop_byte_versions::bytewise}};
+#if defined(__SSE2__)
+    all.push_back({"sse2", drop_byte_versions::sse2});
+    if (drop_byte_versions::shuffles_supported())
+        all.push_back({"shuffles", drop_byte_versions::shuffles});
+#endif
+    return all;
 }
 
 // Runs one version in place (to == from) and with the output `shift` bytes below the input,
 // as text mode runs it after bytes already dropped; checks against the reference.
-void check(const DropByteVersion& v, const std::string& in, const std::string& what) {
+void check(const Version& v, const std::string& in, const std::string& what) {
     std::string kept;
     const Dropped expected = reference(in, kept);
     for (std::size_t shift : {std::size_t{0}, std::size_t{1}, std::size_t{17}}) {
@@ -96,7 +106,7 @@ const Case cases[] = {
 };
 
 TEST(DropByte, TableOfShapes) {
-    for (const DropByteVersion& v : versions())
+    for (const Version& v : versions())
         for (const Case& c : cases) check(v, c.in, c.what);
 }
 
@@ -104,7 +114,7 @@ TEST(DropByte, TableOfShapes) {
 // chunks and a short one (the boundaries of the 8-byte, 16-byte and 32-byte steps).
 TEST(DropByte, RunsOfCarriageReturnsAtEveryPlace) {
     const std::size_t n = 100;
-    for (const DropByteVersion& v : versions()) {
+    for (const Version& v : versions()) {
         for (std::size_t at = 0; at < n; ++at) {
             for (std::size_t run : {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33}) {
                 std::string in = letters(n);
@@ -121,7 +131,7 @@ TEST(DropByte, RunsOfCarriageReturnsAtEveryPlace) {
 
 // Every length up to three chunks and a half; the stop byte at every place of them.
 TEST(DropByte, EveryLengthAndStopPlace) {
-    for (const DropByteVersion& v : versions()) {
+    for (const Version& v : versions()) {
         for (std::size_t n = 0; n <= 112; ++n) {
             std::string in = times("a\r\n", n).substr(0, n);
             check(v, in, "length " + std::to_string(n));
@@ -138,7 +148,7 @@ TEST(DropByte, EveryLengthAndStopPlace) {
 // seed: the same bytes every run).
 TEST(DropByte, RandomMixes) {
     std::mt19937 random(20);
-    for (const DropByteVersion& v : versions()) {
+    for (const Version& v : versions()) {
         for (int round = 0; round < 400; ++round) {
             const unsigned percent = round % 100;
             std::string in;
@@ -151,13 +161,19 @@ TEST(DropByte, RandomMixes) {
     }
 }
 
-// Every version this processor has takes part (on x86-64: three).
-TEST(DropByte, VersionsOfTheProcessor) {
-    std::vector<DropByteVersion> all = versions();
-    ASSERT_FALSE(all.empty());
-    EXPECT_STREQ(all.front().name, "bytewise");
+// The version picked is one of them: the shuffles wherever the processor has them.
+TEST(DropByte, ThePickedVersionIsTheBestOfTheProcessor) {
+    const std::string in = "a\rb\r\ncd\r";
+    std::string picked = in;
+    Dropped got = drop_byte_by_chunks(picked.data(), picked.data(), in.size(), cr, stop);
+    std::string kept;
+    EXPECT_EQ(got.kept, reference(in, kept).kept);
+    EXPECT_EQ(picked.substr(0, got.kept), kept);
 #if defined(__x86_64__)
-    EXPECT_GE(all.size(), 2u);
+    // The compiler's own reading of the processor is the reference.
+    EXPECT_EQ(drop_byte_versions::shuffles_supported(), __builtin_cpu_supports("ssse3") != 0);
+    EXPECT_STREQ(versions().back().name,
+                 drop_byte_versions::shuffles_supported() ? "shuffles" : "sse2");
 #endif
 }
 
