@@ -23,8 +23,9 @@ std::size_t translate(const Device& device, TextInput& input, char* into,
     std::size_t i = find_either_byte(into, received, carriage_return, end_of_text);
     if (i == received) return received;  // a clean block stays as it is
     std::size_t kept = i;
-    // Chunks of 32 while they hold no byte 26, short of a carriage return in the last byte
-    // received (it needs one more read); the rest byte by byte.
+    // The kernel takes chunks of 32 up to the one that holds byte 26, and all of them when
+    // none does, short of a carriage return in the last byte received (it needs one more
+    // read); what it leaves goes byte by byte.
     std::size_t chunked = received - (into[received - 1] == carriage_return ? 1 : 0);
     Dropped packed =
         drop_byte_by_chunks(into + i, into + kept, chunked - i, carriage_return, end_of_text);
