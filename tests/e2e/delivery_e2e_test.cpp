@@ -1,6 +1,6 @@
 // Every line of a report reaches standard error whatever the handle does meanwhile: a
-// non-blocking pipe without room, a signal during a write, and, on standard input, a
-// signal during the wait for input. The program is watched through /proc so that each
+// non-blocking pipe without room, a signal during a write, a write that fails as
+// interrupted, and, on standard input, a signal during the wait for input. The program is watched through /proc so that each
 // disturbance hits it while it waits, not before or after: no verdict rests on timing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -210,6 +210,59 @@ TEST(ReportDelivery, SurvivesASignalDuringTheSecondWrite) {
     EXPECT_EQ(drained, pipe.filler + report);
     EXPECT_EQ(ending(r), exited(3));
 }
+
+// Every write the program makes fails once, interrupted (EINTR), before it succeeds:
+// strace injects the error into every other write call, so each line's first attempt
+// fails. Every line still arrives, once.
+struct InterruptedCase {
+    const char* name;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+const InterruptedCase interrupted_cases[] = {
+    // The fault report: the first line goes through the standard error stream, the second
+    // is written by the exit path on its own.
+    {"fault_report", domain_input, cat({prompt_a, prompt_b}), report, 3},
+    // The math error reports of a run that goes on to its normal end.
+    {"math_error_report", "(0,0)\n(-1,0)\n(3,4)\n",
+     transcript(ab_lines("(-1, 0)", "(1, 0)", "(0, 0)", "(0, 0)", "(1.797693e+308, 0)"), example_x),
+     math_error("log", "SING") + math_error("exp", "OVERFLOW"), 0},
+    // The dialogue alone: prompts and results.
+    {"dialogue", sample_input, sample_output, "", 0},
+};
+
+// Whether strace can trace a child here at all (a container may forbid it).
+bool can_trace() {
+    Launch probe;
+    probe.wrapper = {STRACE_PATH, "-o", "/dev/null", "-e", "trace=write"};
+    probe.in = Handle::bytes(sample_input);
+    Result r = run(probe);
+    return ending(r) == exited(0) && r.out == sample_output;
+}
+
+class InterruptedWrites : public testing::TestWithParam<InterruptedCase> {};
+
+TEST_P(InterruptedWrites, LoseNothing) {
+    static const bool traceable = can_trace();
+    if (!traceable) GTEST_SKIP() << "strace cannot trace a child process here";
+    const InterruptedCase& c = GetParam();
+    Launch launch;
+    launch.wrapper = {STRACE_PATH, "-f", "-o", "/dev/null", "-e", "trace=write",
+                      "-e", "inject=write:error=EINTR:when=1+2"};
+    launch.in = Handle::bytes(c.input);
+    Result r = run(launch);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ending(r), exited(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, InterruptedWrites, testing::ValuesIn(interrupted_cases),
+                         [](const testing::TestParamInfo<InterruptedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Standard input a non-blocking pipe with nothing in it: the program waits for input, and
 // a SIGFPE (ignored by the starter) that interrupts the wait is no end of input: the
