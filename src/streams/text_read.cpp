@@ -16,12 +16,9 @@ long device_read(const Device& device, char* into, std::size_t n) {
     return got < 0 ? -1 : got;
 }
 
-// Drops carriage returns and stops at byte 26 in the `received` bytes at `into`, keeping
-// the rest in place. Answers the number kept.
-std::size_t translate(const Device& device, TextInput& input, char* into,
-                      std::size_t received) {
-    std::size_t i = find_either_byte(into, received, carriage_return, end_of_text);
-    if (i == received) return received;  // a clean block stays as it is
+// The part of translate from the first carriage return or byte 26 on, at i.
+[[gnu::noinline]] std::size_t translate_from(const Device& device, TextInput& input, char* into,
+                                             std::size_t received, std::size_t i) {
     std::size_t kept = i;
     // The kernel takes chunks of 32 up to the one that holds byte 26, and all of them when
     // none does, short of a carriage return in the last byte received (it needs one more
@@ -53,6 +50,16 @@ std::size_t translate(const Device& device, TextInput& input, char* into,
     return kept;
 }
 
+// Drops carriage returns and stops at byte 26 in the `received` bytes at `into`, keeping
+// the rest in place. Answers the number kept. A clean block, the common case, costs the
+// scan alone: the rest is out of line.
+[[gnu::always_inline]] inline std::size_t translate(const Device& device, TextInput& input,
+                                                    char* into, std::size_t received) {
+    std::size_t i = find_either_byte(into, received, carriage_return, end_of_text);
+    if (i == received) return received;
+    return translate_from(device, input, into, received, i);
+}
+
 }  // namespace
 
 long text_read(const Device& device, TextInput& input, char* into, std::size_t n) {
@@ -66,8 +73,8 @@ long text_read(const Device& device, TextInput& input, char* into, std::size_t n
     }
 }
 
-long text_read_past_white_space(const Device& device, TextInput& input, char* into,
-                                std::size_t n, std::size_t& start) {
+long text_read_past_white_space(const Device& device, TextInput& input, char* into, std::size_t n,
+                                std::size_t& start) {
     start = 0;
     if (input.end_mark) return 0;
     for (;;) {
