@@ -52,9 +52,13 @@ struct Launch {
     Handle out = Handle::capture();
     Handle err = Handle::capture();
     std::vector<std::string> args;  // after the program's name
+    // A program the run goes through, with its arguments (a tracer): the first word of the
+    // command, an absolute path. Empty: the program is started directly.
+    std::vector<std::string> wrapper;
     std::chrono::milliseconds timeout{20000};
     long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the program; -1: none
     bool sigfpe_pending = false;     // the program starts with SIGFPE blocked and one pending
+    bool sigfpe_ignored = false;     // the program starts with SIGFPE ignored, as a shell may leave it
 };
 
 struct Result {
@@ -97,6 +101,10 @@ class Child {
     // The same, giving up after `at_most`: for checking that nothing more comes while the
     // program waits for input.
     std::string wait_for_output(std::size_t size, std::chrono::milliseconds at_most);
+
+    // Moves the run's deadline to `from_now`: once the program has shown that it waits, a
+    // short deadline ends the wait without making the start race a clock.
+    void expire_in(std::chrono::milliseconds from_now);
 
     // Closes the stdin pipe, waits for the end (killing the program at the deadline) and
     // collects everything.
