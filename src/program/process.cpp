@@ -11,7 +11,13 @@
 #include "streams/standard.h"
 
 // The bounds of the static data (initialised and uninitialised), set by the linker.
+#if defined(__wasm__)
+extern "C" char __global_base[], __data_end[];
+#define __data_start __global_base
+#define _end __data_end
+#else
 extern "C" char __data_start[], _end[];
+#endif
 
 namespace calc {
 namespace {
