@@ -10,6 +10,7 @@
 
 #include "e2e/expected.h"
 #include "e2e/harness.h"
+#include "support/emulation.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ class Stdout : public testing::TestWithParam<StdoutCase> {};
 
 TEST_P(Stdout, EndsAsExpected) {
     const StdoutCase& c = GetParam();
+    if (calc::test::under_node && c.target == Target::closed)
+        GTEST_SKIP() << "Node opens the null device on a standard handle it finds closed";
     int pipe_ends[2] = {-1, -1};
     Handle out = Handle::closed();
     switch (c.target) {
