@@ -68,10 +68,10 @@ term.onData((data) => {
   for (const c of data) key(c);
 });
 
-const worker = new Worker('worker.js');
-worker.onmessage = (event) => {
-  const m = event.data;
+function fromWorker(m) {
   if (m.output) {
+    // When the first output (the first prompt) reached the page: for the benchmark.
+    if (!document.body.dataset.firstOutput) document.body.dataset.firstOutput = performance.now();
     term.write(m.output);
   } else if (m.taken) {
     handOver();
@@ -83,6 +83,10 @@ worker.onmessage = (event) => {
     running = false;
     status.textContent = 'The program could not run: ' + m.failed;
   }
-};
-worker.postMessage({ shared: shared });
+}
+
+// The worker was started before the terminal's script loaded (start.js).
+for (const m of workerMessages.splice(0)) fromWorker(m);
+programWorker.onmessage = (event) => fromWorker(event.data);
+programWorker.postMessage({ shared: shared });
 status.textContent = 'Running.';

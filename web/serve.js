@@ -17,6 +17,7 @@ function routes(build) {
   return {
     '/': path.join(here, 'index.html'),
     '/index.html': path.join(here, 'index.html'),
+    '/start.js': path.join(here, 'start.js'),
     '/page.js': path.join(here, 'page.js'),
     '/worker.js': path.join(here, 'worker.js'),
     '/complexcalc-page.wasm': path.join(build, 'complexcalc-page.wasm'),

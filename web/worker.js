@@ -62,11 +62,15 @@ const imports = {
   },
 };
 
+// The module is fetched and compiled at once, while the page sets up its terminal; it runs
+// when the page hands over the input channel.
+const compiled = WebAssembly.compileStreaming(fetch('complexcalc-page.wasm'));
+
 onmessage = async (event) => {
   control = new Int32Array(event.data.shared, 0, 2);
   bytes = new Uint8Array(event.data.shared, 8);
   try {
-    const { instance } = await WebAssembly.instantiateStreaming(fetch('complexcalc-page.wasm'), imports);
+    const instance = await WebAssembly.instantiate(await compiled, imports);
     memory = instance.exports.memory;
     table = instance.exports.__indirect_function_table;
     try {
