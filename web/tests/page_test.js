@@ -51,6 +51,16 @@ const cases = {
              'conjugate of X = (1, 0)', 'absolute value of X = 1', 'reciprocal value of X = (1, 0)'],
     status: 0,
   },
+  // Ctrl-D at the start of a line ends the input: B and X are never read and keep (1, 0),
+  // and nothing more is awaited.
+  end_of_input: {
+    typed: ['(1,2)', '{ControlD}'],
+    screen: [prompt('A') + '(1,2)', prompt('B') + 'A + B = (2, 2)', 'A - B = (0, 2)', 'A * B = (1, 2)',
+             'A / B = (1, 2)', 'A raised to the power B = (1, 2)',
+             prompt('X') + 'square of X = (1, 0)', 'square root of X = (1, 0)',
+             'conjugate of X = (1, 0)', 'absolute value of X = 1', 'reciprocal value of X = (1, 0)'],
+    status: 0,
+  },
 };
 
 const deadline = 15000;
@@ -64,7 +74,15 @@ function terminalLines() {
   return lines;
 }
 
+// Types a line and its Enter; {Name} is a key by puppeteer's name, {ControlD} is Ctrl-D
+// (and no Enter follows it).
 async function typeLine(page, text) {
+  if (text === '{ControlD}') {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyD');
+    await page.keyboard.up('Control');
+    return;
+  }
   for (const part of text.split(/(\{[A-Za-z]+\})/)) {
     if (part.startsWith('{')) await page.keyboard.press(part.slice(1, -1));
     else if (part !== '') await page.keyboard.type(part);
