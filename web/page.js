@@ -19,7 +19,7 @@ const shared = new SharedArrayBuffer(8 + capacity);
 const control = new Int32Array(shared, 0, 2);
 const bytes = new Uint8Array(shared, 8);
 const lines = [];  // delivered, not yet handed to the worker: byte arrays, or null for an end
-let line = [];     // being typed
+let line = [];     // being typed: its characters
 let running = true;
 
 function handOver() {
@@ -43,11 +43,11 @@ function deliver(chunk) {
 
 const encoder = new TextEncoder();
 
+// Backspace takes back a whole character, however many bytes it has in UTF-8.
 function key(c) {
   if (c === '\r' || c === '\n') {
     term.write('\r\n');
-    line.push(0x0a);
-    deliver(Uint8Array.from(line));
+    deliver(encoder.encode(line.join('') + '\n'));
     line = [];
   } else if (c === '\x7f' || c === '\b') {
     if (line.length > 0) {
@@ -55,11 +55,11 @@ function key(c) {
       term.write('\b \b');
     }
   } else if (c === '\x04') {
-    deliver(line.length > 0 ? Uint8Array.from(line) : null);
+    deliver(line.length > 0 ? encoder.encode(line.join('')) : null);
     line = [];
   } else if (c >= ' ' || c === '\t') {
     term.write(c);
-    for (const b of encoder.encode(c)) line.push(b);
+    line.push(c);
   }
 }
 

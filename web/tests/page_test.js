@@ -41,6 +41,8 @@ const cases = {
   // terminal shows it as corrected.
   backspace: { typed: ['(1,3{Backspace}2)', '(3,4{Backspace}{Backspace}{Backspace}3,4)', '(3,4)'],
                screen: sample, status: 0 },
+  // Backspace takes back a character of two bytes in UTF-8 whole, not one byte of it.
+  backspace_two_bytes: { typed: ['(1,\u00e9{Backspace}2)', '(3,4)', '(3,4)'], screen: sample, status: 0 },
   // A bad number fails A's read: every later read fails too, nothing more is awaited,
   // and every number is (1, 0).
   bad_number: {
