@@ -6,6 +6,9 @@
 #   no-x87         (the software unit's build) no x87 instruction at all in the program's
 #                  own functions: the unit's inline assembly is not compiled there.
 #   dependencies   the program needs the C library only: no C++ runtime, no libm.
+#   self-contained nothing but the C library inside: no allocator among its imports (the
+#                  program allocates nothing, so an allocation cannot fail a run) and no
+#                  arbitrary-precision library linked in.
 set -euo pipefail
 check=$1
 program=$2
@@ -45,6 +48,20 @@ dependencies)
     esac
   done
   echo "dependencies: 1 passed, 0 failed"
+  ;;
+self-contained)
+  imports=$(readelf --dyn-syms -W "$program" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
+  allocators=$(echo "$imports" | grep -E '^(malloc|calloc|realloc|reallocarray|free|aligned_alloc|posix_memalign|memalign|valloc|_Zn[wa]|_Zd[la])' || true)
+  if [ -n "$allocators" ]; then
+    echo "allocator imports:" $allocators
+    exit 1
+  fi
+  linked=$(readelf -s -W "$program" | awk '{ print $8 }' | grep -E '^(mpfr_|__gmp|__mpfr)' | head -5 || true)
+  if [ -n "$linked" ]; then
+    echo "arbitrary-precision library linked in:" $linked
+    exit 1
+  fi
+  echo "self-contained: 1 passed, 0 failed"
   ;;
 *)
   echo "unknown check $check"; exit 2 ;;
