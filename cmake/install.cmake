@@ -20,7 +20,22 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 install(TARGETS complexcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 
-# The manual page carries the project's version.
+# The manual page carries the project's version and says which unit this build computes
+# on (CALC_UNIT, src/x87/CMakeLists.txt); the package description says the same
+# (cmake/package.cmake).
+if(CALC_UNIT STREQUAL "software")
+  set(CALC_UNIT_MANUAL "All arithmetic runs in 80-bit extended precision on the program's own
+software unit, which follows the x87 floating-point unit's formats, rounding
+and exceptions: this build is for a processor without an x87.")
+  set(CALC_UNIT_SUMMARY "All arithmetic runs in 80-bit extended precision on the program's own
+software unit, which follows the x87 floating-point unit's formats, rounding
+and exceptions (this build is for a processor without an x87).")
+else()
+  set(CALC_UNIT_MANUAL "All arithmetic runs on the processor's x87 floating-point unit in
+80-bit extended precision.")
+  set(CALC_UNIT_SUMMARY "All arithmetic runs on the processor's x87 floating-point unit in
+80-bit extended precision.")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/doc/complexcalc.1 ${CALC_DOC_BUILD_DIR}/complexcalc.1 @ONLY)
 
 install(FILES ${CALC_DOC_BUILD_DIR}/complexcalc.1

@@ -10,8 +10,9 @@ rounded one (see tests/x87/unit_table.inc for such operands).
 
 Usage: differential.py X87_PROGRAM SOFTWARE_PROGRAM [--count N] [--seed S] [--jobs J]
                        [--timeout T]
-Prints "N passed, N failed" and exits non-zero on any difference; exits 77 (a skipped
-test for ctest) when the x87 program has not been built.
+Prints "N passed, N failed" and exits non-zero on any difference, and when either program
+is missing (the soft-unit build makes its own x87 program, so a missing one is a fault of
+the build, not a reason to skip).
 """
 
 import argparse
@@ -88,10 +89,10 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--timeout", type=float, default=20.0)
     args = ap.parse_args()
-    if not os.access(args.x87_program, os.X_OK):
-        print("differential: no x87 program at %s (build the default preset first)"
-              % args.x87_program)
-        return 77
+    for program in (args.x87_program, args.software_program):
+        if not os.access(program, os.X_OK):
+            print("differential: no program at %s" % program)
+            return 1
 
     rng = random.Random(args.seed)
     inputs = robustness.CURATED + [robustness.random_input(rng)

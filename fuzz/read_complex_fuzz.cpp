@@ -52,11 +52,8 @@ ModelComplex model_read_complex(fuzz::ModelStream& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    FuzzInput in = parse_input(data, size);
-    ModelStream model;
-    model.chars = delivered_characters(in);
-    model.state = in.initial_state;
-    Harness h(in);
+    ReaderRun run(data, size);
+    auto& [in, model, h] = run;
 
     const calc::Complex sentinel{-0x1.5555555555555p-3, 0x1.9p+1000};
     for (int r = 0; r < in.reads; ++r) {

@@ -17,12 +17,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    FuzzInput in = parse_input(data, size);
-    ModelStream model;
-    model.chars = delivered_characters(in);
-    model.state = in.initial_state;
-
-    Harness h(in);
+    ReaderRun run(data, size);
+    auto& [in, model, h] = run;
 
     // A tied output stream with a pending text: the first read flushes it only when the
     // stream is good.

@@ -283,6 +283,18 @@ struct Harness : calc::test::InputConsole {
     calc::InputStream& stream;
 };
 
+// What both reader targets start from: the input taken apart by its layout, the model of
+// the stream over the characters the device will deliver, and the stream itself.
+struct ReaderRun {
+    ReaderRun(const std::uint8_t* data, std::size_t size)
+        : in(parse_input(data, size)), model{delivered_characters(in), 0, in.initial_state},
+          h(in) {}
+
+    FuzzInput in;
+    ModelStream model;
+    Harness h;
+};
+
 inline void check_rest(const ModelStream& m, const std::vector<int>& rest) {
     std::vector<int> want(m.chars.begin() + static_cast<long>(m.pos), m.chars.end());
     if (rest == want) return;

@@ -249,14 +249,25 @@ def run_one(program, data, timeout, workdir, index, memcheck, emulator=""):
     return problem, 0
 
 
-def peak_rss_kib(program, data, workdir, index):
+def fixed_layout():
+    """The command prefix that turns address-space randomisation off, where the kernel
+    allows it: the memory figures of repeated runs then differ less."""
+    try:
+        if subprocess.run(["setarch", "-R", "true"], stderr=subprocess.DEVNULL).returncode == 0:
+            return ["setarch", "-R"]
+    except OSError:
+        pass
+    return []
+
+
+def peak_rss_kib(program, data, workdir, index, prefix=()):
     """Runs once more under /usr/bin/time for the child's own peak resident size (a child
     started straight from this interpreter would count the interpreter's memory too)."""
     inp = os.path.join(workdir, "m%d" % index)
     with open(inp, "wb") as f:
         f.write(data)
     with open(inp, "rb") as fin, open(inp + ".out", "wb") as fout:
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", inp + ".rss", program],
+        subprocess.run([*prefix, "/usr/bin/time", "-f", "%M", "-o", inp + ".rss", program],
                        stdin=fin, stdout=fout, stderr=subprocess.DEVNULL)
     with open(inp + ".rss") as f:
         rss = int(f.read().split()[-1])
@@ -273,7 +284,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--timeout", type=float, default=20.0)
     ap.add_argument("--memory-samples", type=int, default=40)
-    ap.add_argument("--memory-margin-kib", type=int, default=512)
+    ap.add_argument("--memory-baseline-runs", type=int, default=5)
+    ap.add_argument("--memory-margin-kib", type=int, default=1024)
     ap.add_argument("--emulator", default="",
                     help="a command to run the program with (a cross build under qemu-user)")
     ap.add_argument("--memcheck", action="store_true",
@@ -293,13 +305,21 @@ def main():
                 if problem:
                     failures.append((futures[fut], problem))
 
-        # Peak memory: the empty input against the largest inputs of the run.
+        # Peak memory: the empty input against the largest inputs of the run. One run's
+        # figure moves by up to about 300 KiB with the C library's pages that happen to be
+        # faulted in, so the baseline is the largest of several runs of the empty input,
+        # every measured run has the same address-space layout where the kernel allows it,
+        # and the margin is well above that spread.
         base, worst, sample = 0, (0, -1), []
-        if os.access("/usr/bin/time", os.X_OK) and not args.memcheck and not args.emulator:
+        if (args.memory_samples > 0 and os.access("/usr/bin/time", os.X_OK)
+                and not args.memcheck and not args.emulator):
+            prefix = fixed_layout()
             sample = sorted(range(len(inputs)), key=lambda i: -len(inputs[i]))
             sample = sample[:args.memory_samples]
-            base = peak_rss_kib(args.program, b"", workdir, -1)
-            worst = max((peak_rss_kib(args.program, inputs[i], workdir, i), i) for i in sample)
+            base = max(peak_rss_kib(args.program, b"", workdir, -1 - k, prefix)
+                       for k in range(args.memory_baseline_runs))
+            worst = max((peak_rss_kib(args.program, inputs[i], workdir, i, prefix), i)
+                        for i in sample)
         if worst[0] > base + args.memory_margin_kib:
             failures.append((worst[1], "peak RSS %d KiB against %d KiB for empty input"
                              % (worst[0], base)))
@@ -307,8 +327,9 @@ def main():
     for index, problem in sorted(failures)[:20]:
         print("input %d: %s\n  input bytes: %r" % (index, problem, inputs[index][:300]))
     if sample:
-        print("peak RSS: %d KiB for empty input, at most %d KiB over the %d largest inputs"
-              % (base, worst[0], len(sample)))
+        print("peak RSS: at most %d KiB over %d runs of the empty input, at most %d KiB over"
+              " the %d largest inputs (margin %d KiB)"
+              % (base, args.memory_baseline_runs, worst[0], len(sample), args.memory_margin_kib))
     name = "memcheck" if args.memcheck else "robustness"
     print("%s: %d passed, %d failed" % (name, len(inputs) - len(failures), len(failures)))
     return 1 if failures else 0

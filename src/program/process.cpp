@@ -26,21 +26,22 @@ namespace calc {
 namespace {
 
 // The priorities of every start-up and termination routine are set here and nowhere else:
-// lowest first at start, highest first at the end, ties to the later entry. So the run
-// starts with the standard streams, then the unit, then the completion of the stream
-// objects and the complex zero; it ends with the stream objects, then the buffers, then
-// the unit.
+// lowest first at start, highest first at the end, and of two entries with the same
+// priority the later one first. So the tables do not run in the order they are listed:
+// each entry says when it runs. The run starts with the standard streams, then the unit,
+// then the completion of the stream objects and the complex zero; it ends with the stream
+// objects, then the buffers, then the unit.
 TableEntry startup_table[] = {
-    {0, 16, fpu_setup},
-    {0, 32, prepare_complex_zero},
-    {0, 16, standard_streams_setup},
-    {0, 32, standard_streams_complete},
+    {0, 16, fpu_setup},                  // runs second
+    {0, 32, prepare_complex_zero},       // runs fourth
+    {0, 16, standard_streams_setup},     // runs first
+    {0, 32, standard_streams_complete},  // runs third
 };
 
 TableEntry termination_table[] = {
-    {0, 16, fpu_shutdown},
-    {0, 16, stream_buffers_release},
-    {0, 32, standard_streams_end},
+    {0, 16, fpu_shutdown},            // runs third
+    {0, 16, stream_buffers_release},  // runs second
+    {0, 32, standard_streams_end},    // runs first
 };
 
 constexpr int count_of(const auto& table) {

@@ -10,8 +10,7 @@ namespace calc {
 // Loads `result` into the extended format first (a signalling NaN code traps there, so the
 // run ends before any record or report), then hands the error to report_math_error with x
 // as the only argument, and answers what it answers, widened.
-Extended math_error_branch(std::int16_t kind, const char* function_name, double x,
-                              double result);
+Extended math_error_branch(std::int16_t kind, const char* function_name, double x, double result);
 
 // The error results.
 inline constexpr std::uint64_t largest_double_bits = 0x7FEFFFFFFFFFFFFF;

@@ -1,9 +1,9 @@
 // The exponential, from the unit's 2^x - 1 and scaling.
+#include "realmath/exp_bounds.h"
 #include "realmath/math_error_branch.h"
 #include "realmath/mathfn.h"
-#include "x87/float_bits.h"
-#include "x87/fp_constants.h"
 #include "x87/extended.h"
+#include "x87/float_bits.h"
 
 namespace calc::real {
 namespace {
@@ -42,12 +42,12 @@ Extended exp(double x) {
         return v;
     }
     std::uint16_t h = bits::high(x) & 0x7FFF;
-    if (h < x87::exp_safe_high) return compute_exp(x);
+    if (h < exp_safe_high) return compute_exp(x);
     std::uint16_t n = bits::next(x);
-    if (!bits::sign_set(x) && (h > x87::exp_safe_high || n >= x87::exp_overflow_next)) {
+    if (!bits::sign_set(x) && (h > exp_safe_high || n >= exp_overflow_next)) {
         return math_error_branch(overflow_error, "exp", x, bits::to_double(largest_double_bits));
     }
-    if (bits::sign_set(x) && (h > x87::exp_safe_high || n >= x87::exp_underflow_next)) {
+    if (bits::sign_set(x) && (h > exp_safe_high || n >= exp_underflow_next)) {
         return math_error_branch(underflow_error, "exp", x, bits::to_double(0));
     }
     return compute_exp(x);

@@ -1,8 +1,8 @@
 // Square root and natural logarithm.
 #include "realmath/math_error_branch.h"
 #include "realmath/mathfn.h"
-#include "x87/float_bits.h"
 #include "x87/extended.h"
+#include "x87/float_bits.h"
 
 namespace calc::real {
 

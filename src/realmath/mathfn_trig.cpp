@@ -1,8 +1,8 @@
 // Sine and cosine: the unit's own instructions, with their own reduction of the argument.
 #include "realmath/math_error_branch.h"
 #include "realmath/mathfn.h"
-#include "x87/float_bits.h"
 #include "x87/extended.h"
+#include "x87/float_bits.h"
 
 namespace calc::real {
 namespace {

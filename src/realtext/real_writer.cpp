@@ -5,8 +5,14 @@
 namespace calc {
 namespace {
 
+// Appends one character while there is room. The length is passed apart from the text so
+// that a loop can keep its own copy of it in a register (write_fixed_digits).
+void append_at(RealText& text, std::size_t& length, char c) {
+    if (length < RealText::capacity) text.chars[length++] = c;
+}
+
 void append(RealText& text, char c) {
-    if (text.length < RealText::capacity) text.chars[text.length++] = c;
+    append_at(text, text.length, c);
 }
 
 // Removes trailing zeros after the point, then a bare point; never a digit before it.
@@ -45,23 +51,20 @@ void write_fixed_digits(DecimalForm& form, RealText& text) {
     // The mantissa and the length stay in registers for the loop; both go back at the end.
     Extended mantissa = form.mantissa;
     std::size_t length = text.length;
-    auto put = [&text, &length](char c) {
-        if (length < RealText::capacity) text.chars[length++] = c;
-    };
     int precision = form.precision;
     int n = form.exponent + 1;
     if (n > 0) {
-        for (; n > 0; --n) put(next_digit(mantissa));
+        for (; n > 0; --n) append_at(text, length, next_digit(mantissa));
     } else {
-        put('0');
+        append_at(text, length, '0');
     }
-    if (precision != 0 || form.show_point) put('.');
+    if (precision != 0 || form.show_point) append_at(text, length, '.');
     for (int i = 0; i < precision; ++i) {
         if (n < 0) {
-            put('0');
+            append_at(text, length, '0');
             ++n;
         } else {
-            put(next_digit(mantissa));
+            append_at(text, length, next_digit(mantissa));
         }
     }
     form.mantissa = mantissa;

@@ -1,6 +1,5 @@
 #include "runtime/tables.h"
 
-
 namespace calc {
 namespace {
 

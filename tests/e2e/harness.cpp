@@ -347,6 +347,10 @@ std::string Child::wait_for_output(std::size_t size, std::chrono::milliseconds a
     }
 }
 
+void Child::expire_in(std::chrono::milliseconds from_now) {
+    deadline_ = std::chrono::steady_clock::now() + from_now;
+}
+
 Result Child::finish() {
     close_input();
     while (!reap(false)) {

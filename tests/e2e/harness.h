@@ -98,6 +98,10 @@ class Child {
     // program waits for input.
     std::string wait_for_output(std::size_t size, std::chrono::milliseconds at_most);
 
+    // Moves the run's deadline to `from_now`: once the program has shown that it waits, a
+    // short deadline ends the wait without making the start race a clock.
+    void expire_in(std::chrono::milliseconds from_now);
+
     // Closes the stdin pipe, waits for the end (killing the program at the deadline) and
     // collects everything.
     Result finish();

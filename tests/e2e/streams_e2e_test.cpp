@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <thread>
@@ -75,16 +76,66 @@ TEST(Conversation, InputArrivesInPieces) {
     EXPECT_EQ(ending(r), exited(0));
 }
 
+// At a raw terminal Enter sends a bare carriage return. A carriage return that is the last
+// byte handed over is dropped and the byte after it read in its place, so a number ended
+// with Enter is taken only when the next key comes, and that key is input: 5, Enter, 7 is
+// the number 57, which a blank then ends. A number in parentheses needs no key after it.
+TEST(RawTerminal, ANumberEndedWithEnterIsTakenWithTheNextKey) {
+    using std::chrono::milliseconds;
+    Launch launch;
+    launch.in = Handle::terminal();
+    launch.out = Handle::terminal();
+    Child child(launch);
+    const std::string before_b = cat({prompt_a, prompt_b});
+
+    EXPECT_EQ(child.wait_for_output(prompt_a.size()), prompt_a);
+    child.write_terminal("5\r");
+    EXPECT_EQ(child.wait_for_output(prompt_a.size() + 1, milliseconds(200)), prompt_a);
+    child.write_terminal("7\r");
+    EXPECT_EQ(child.wait_for_output(prompt_a.size() + 1, milliseconds(200)), prompt_a);
+    child.write_terminal(" ");
+    EXPECT_EQ(child.wait_for_output(before_b.size()), before_b);
+    child.write_terminal("(1,2)");
+    const std::string before_x = before_b +
+        ab_lines("(58, 2)", "(56, -2)", "(57, 114)", "(11.4, -22.8)", "(-13.112397, 55.471299)") +
+        std::string(prompt_x);
+    EXPECT_EQ(child.wait_for_output(before_x.size()), before_x);
+    child.write_terminal("(3,4)");
+    Result r = child.finish();
+    EXPECT_EQ(r.out, before_x + example_x);
+    EXPECT_EQ(ending(r), exited(0));
+}
+
+// SIGINT (Ctrl-C at a terminal in its usual mode) keeps the action the program was started
+// with: by default it ends the process at once, with nothing more written.
+TEST(Interrupt, EndsTheRunByTheSignalWithNothingMoreWritten) {
+    Launch launch;
+    launch.in = Handle::pipe_in();
+    Child child(launch);
+    const std::string before_b = cat({prompt_a, prompt_b});
+    EXPECT_EQ(child.wait_for_output(prompt_a.size()), prompt_a);
+    child.write_input("(1,2)\n");
+    EXPECT_EQ(child.wait_for_output(before_b.size()), before_b);
+    ASSERT_EQ(kill(child.pid(), SIGINT), 0);
+    Result r = child.finish();
+    EXPECT_EQ(ending(r), killed_by(SIGINT));
+    EXPECT_EQ(r.out, before_b);
+    EXPECT_EQ(calc::test::without_emulator_line(r.err), "");
+}
+
 // An input that never ends keeps the program waiting behind A's prompt, and the
-// harness turns that wait into a killed run at the deadline.
+// harness turns that wait into a killed run at the deadline. The short deadline starts
+// only once the prompt is out, so a slow start on a loaded machine changes nothing.
 TEST(Conversation, WaitsForInputThatNeverComes) {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
     Launch launch;
     launch.in = Handle::descriptor(ends[0]);
     launch.out = Handle::terminal();
-    launch.timeout = std::chrono::milliseconds(300);
-    Result r = run(launch);
+    Child child(launch);
+    EXPECT_EQ(child.wait_for_output(prompt_a.size()), prompt_a);
+    child.expire_in(std::chrono::milliseconds(300));
+    Result r = child.finish();
     close(ends[0]);
     close(ends[1]);
     EXPECT_TRUE(r.timed_out);

@@ -6,7 +6,8 @@ Fails when
   order (an upward or sideways include: the folder graph must stay a line going down),
 - an include names a folder that is not a layer, or a file that does not exist,
 - a folder under src/ is not a layer, or a layer has no folder,
-- the README's layout table does not list the layers, in the same order.
+- the developer guide's layout table (doc/developing.md) does not list the layers, in the
+  same order.
 
 Usage: check_layers.py SOURCE_DIR
 """
@@ -52,10 +53,10 @@ def folder_errors(source: pathlib.Path, layers: list[str]) -> list[str]:
     return errors
 
 
-def readme_errors(source: pathlib.Path, layers: list[str]) -> list[str]:
-    listed = TABLE_ROW.findall((source / "README.md").read_text())
+def guide_errors(source: pathlib.Path, layers: list[str]) -> list[str]:
+    listed = TABLE_ROW.findall((source / "doc" / "developing.md").read_text())
     if listed != list(reversed(layers)):
-        return [f"README layout table lists {listed}, top layer first; "
+        return [f"doc/developing.md: the layout table lists {listed}, top layer first; "
                 f"src/layers.txt gives {list(reversed(layers))}"]
     return []
 
@@ -64,7 +65,7 @@ def main() -> int:
     source = pathlib.Path(sys.argv[1])
     layers = read_layers(source)
     errors = include_errors(source, layers) + folder_errors(source, layers) + \
-        readme_errors(source, layers)
+        guide_errors(source, layers)
     for error in errors:
         print(error)
     print(f"{len(layers)} layers, {len(errors)} problems")

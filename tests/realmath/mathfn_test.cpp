@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "realmath/exp_bounds.h"
 #include "runtime/error_number.h"
-#include "x87/float_bits.h"
-#include "x87/extended.h"
 #include "support/fault_fixtures.h"
 #include "support/memory_streams.h"
+#include "x87/extended.h"
+#include "x87/float_bits.h"
 #include "x87/fp_constants.h"
 
 namespace calc {
@@ -164,11 +165,11 @@ TEST_F(RealFunction, ErrorReports) {
         {"log(0)", [] { return real::log(0.0); }, 0xFFEFFFFFFFFFFFFF, "log: SING error\r\n", 33},
         {"log(-0)", [] { return real::log(-0.0); }, 0xFFEFFFFFFFFFFFFF, "log: SING error\r\n", 33},
         {"log(+inf)", [] { return real::log(arg); }, big, "log: OVERFLOW error\r\n", 34},
-        {"exp(709.7822265625), the bound", [] { return real::exp(x87::exp_overflow_bound); }, big,
+        {"exp(709.7822265625), the bound", [] { return real::exp(real::exp_overflow_bound); }, big,
          "exp: OVERFLOW error\r\n", 34},
         {"exp(+inf)", [] { return real::exp(arg); }, big, "exp: OVERFLOW error\r\n", 34},
         {"exp(-708.39599609375): silent +0 at the bound",
-         [] { return real::exp(x87::exp_underflow_bound); }, 0, "", untouched},
+         [] { return real::exp(real::exp_underflow_bound); }, 0, "", untouched},
         {"exp(-1000): silent +0", [] { return real::exp(-1000.0); }, 0, "", untouched},
         {"exp(-inf): silent +0", [] { return real::exp(-arg); }, 0, "", untouched},
     };
