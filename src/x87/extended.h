@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "x87/fp_constants.h"
+#include "x87/trap_handler.h"
 
 #if CALC_SOFTWARE_UNIT
 
@@ -57,9 +58,7 @@ using x87::ln_2;
 using x87::log2_e;
 using x87::pi;
 
-// A trap handler of the software unit; the hardware has none: its traps arrive by SIGFPE,
-// at the program's entry.
-using TrapHandler = void (*)(std::uint16_t status, std::uint16_t control);
+// The hardware has no trap handler: its traps arrive by SIGFPE, at the program's entry.
 inline void set_trap_handler(TrapHandler) {}
 
 // The status and control words of the computation a SIGFPE interrupted, as the kernel saved

@@ -5,9 +5,9 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "x87/extended.h"
+#include "x87/extended_layout.h"
 
 namespace calc::bits {
 
@@ -50,28 +50,14 @@ inline bool is_nan(double d) {
 inline constexpr std::uint64_t positive_infinity = 0x7FF0000000000000;
 
 // The extended format: 64-bit significand (explicit integer bit), then sign and exponent.
-struct ExtendedParts {
-    std::uint16_t sign_exponent;
-    std::uint64_t significand;
-};
+using layout::ExtendedParts;
 
-// Both units keep the format in this memory layout.
 inline Extended extended(std::uint16_t sign_exponent, std::uint64_t significand) {
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &significand, sizeof significand);
-    std::memcpy(raw + sizeof significand, &sign_exponent, sizeof sign_exponent);
-    Extended x;
-    std::memcpy(&x, raw, sizeof x);
-    return x;
+    return layout::extended<Extended>(ExtendedParts{sign_exponent, significand});
 }
 
 inline ExtendedParts extended_of(Extended x) {
-    unsigned char raw[sizeof(Extended)];
-    std::memcpy(raw, &x, sizeof x);
-    ExtendedParts e;
-    std::memcpy(&e.significand, raw, sizeof e.significand);
-    std::memcpy(&e.sign_exponent, raw + sizeof e.significand, sizeof e.sign_exponent);
-    return e;
+    return layout::parts_of(x);
 }
 
 }  // namespace calc::bits

@@ -178,22 +178,24 @@ inline long double scale(long double x, long double n) {
 }
 
 // ---- the unit's constants (rounded to nearest under the program's control word) --------
+// Volatile: the rounding follows the control word, so a load must not be merged with one
+// made under another.
 
 inline long double pi() {
     long double r;
-    asm("fldpi" : "=t"(r));
+    asm volatile("fldpi" : "=t"(r));
     return r;
 }
 
 inline long double ln_2() {
     long double r;
-    asm("fldln2" : "=t"(r));
+    asm volatile("fldln2" : "=t"(r));
     return r;
 }
 
 inline long double log2_e() {
     long double r;
-    asm("fldl2e" : "=t"(r));
+    asm volatile("fldl2e" : "=t"(r));
     return r;
 }
 

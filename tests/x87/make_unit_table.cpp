@@ -1,10 +1,12 @@
 // Produces unit_table.inc: runs every case below on this machine's x87 and on the software
-// unit, and writes the x87's result and flags beside the correctly rounded result.
+// unit, and writes the x87's result and flags beside the correctly rounded result: the
+// x87's own for the exact operations, GNU MPFR's at 400 bits for the transcendental ones.
 //
 //   build/make_unit_table > tests/x87/unit_table.inc   (an x86-64 build; not part of ctest)
 //
-// Where the two results of a basic operation or their flags differ, the software unit is
-// wrong: that is reported on standard error and the program fails.
+// Where the software unit's result differs from the correct one, or its flags from the
+// x87's, the software unit is wrong: that is reported on standard error and the program
+// fails.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -12,94 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "x87/mpfr_reference.h"
 #include "x87/soft/soft_unit.h"
 #include "x87/unit_operations.h"
 #include "x87/unit_table.h"
 #include "x87/x87.h"
+#include "x87/x87_operations.h"
 
 namespace calc::test {
 namespace {
-
-// The operations on the x87, from volatile operands so that nothing is folded at compile
-// time (the software unit's are run_on_unit's).
-Bits run_hardware(Op op, Bits a_bits, Bits b_bits) {
-    volatile long double va = from_bits<long double>(a_bits);
-    volatile long double vb = from_bits<long double>(b_bits);
-    long double a = va;
-    long double b = vb;
-    volatile long double r = 0;
-    switch (op) {
-        case Op::load: {
-            double d = std::bit_cast<double>(a_bits.significand);
-            long double x;
-            asm volatile("fldl %1" : "=t"(x) : "m"(d));
-            r = x;
-            break;
-        }
-        case Op::store: {
-            double d;
-            asm volatile("fstpl %0" : "=m"(d) : "t"(a) : "st");
-            return integer_bits(std::bit_cast<std::uint64_t>(d));
-        }
-        case Op::add:
-            r = a + b;
-            break;
-        case Op::subtract:
-            r = a - b;
-            break;
-        case Op::multiply:
-            r = a * b;
-            break;
-        case Op::divide:
-            r = a / b;
-            break;
-        case Op::square_root:
-            r = x87::square_root(a);
-            break;
-        case Op::less:
-            return integer_bits(a < b ? 1 : 0);
-        case Op::equal:
-            return integer_bits(a == b ? 1 : 0);
-        case Op::compare:
-            return integer_bits(static_cast<std::uint64_t>(x87::compare_signalling(a, b)));
-        case Op::truncate:
-            r = x87::truncate(a);
-            break;
-        case Op::to_int:
-            return integer_bits(static_cast<std::uint32_t>(x87::truncate_to_int(a)));
-        case Op::scale:
-            r = x87::scale(a, b);
-            break;
-        case Op::sine:
-            r = x87::sine(a);
-            break;
-        case Op::cosine:
-            r = x87::cosine(a);
-            break;
-        case Op::arctangent:
-            r = x87::partial_arctangent(a, b);
-            break;
-        case Op::y_log2_x:
-            r = x87::y_log2_x(a, b);
-            break;
-        case Op::y_log2_1p_x:
-            r = x87::y_log2_1p_x(a, b);
-            break;
-        case Op::exp2_minus_1:
-            r = x87::exp2_minus_1(a);
-            break;
-        case Op::pi:
-            r = x87::pi();
-            break;
-        case Op::ln_2:
-            r = x87::ln_2();
-            break;
-        case Op::log2_e:
-            r = x87::log2_e();
-            break;
-    }
-    return bits_of<long double>(r);
-}
 
 bool transcendental(Op op) {
     return op == Op::sine || op == Op::cosine || op == Op::arctangent || op == Op::y_log2_x ||
@@ -121,6 +44,7 @@ struct Case {
     Bits a;
     Bits b;
     std::string what;
+    std::uint16_t rounding = to_nearest;
 };
 
 Bits E(std::uint16_t se, std::uint64_t significand) {
@@ -380,6 +304,69 @@ std::vector<Case> cases() {
         {Op::exp2_minus_1, denormal, none, "denormal"},
         {Op::exp2_minus_1, quiet_nan, none, "NaN"},
 
+        // Rows that tell rules apart, each failing under one plausible fault.
+        // Tininess after rounding: exact products cannot tell it from tininess before.
+        {Op::multiply, E(0x0001, 0x8000000000000001), E(0x3FFE, 0xFFFFFFFFFFFFFFFE),
+         "2^-16382 (1 - 2^-126) rounds up to the smallest normal: inexact, no underflow"},
+        {Op::multiply, E(0x0001, 0x8000000000000001), E(0x3FFE, 0xFFFFFFFFFFFFFFFE),
+         "the same chopped stays a denormal: underflow", chop},
+        {Op::multiply, E(0x0001, 0x8000000000000001), E(0x3FFE, 0xFFFFFFFFFFFFFFFE),
+         "the same rounded up: no underflow", round_up},
+        {Op::multiply, E(0x8001, 0x8000000000000001), E(0x3FFE, 0xFFFFFFFFFFFFFFFE),
+         "its negative rounded down: no underflow", round_down},
+        {Op::multiply, E(0x0000, 0x7FFFFFFFFFFFFFFF), E(0x3FFF, 0x8000000000000001),
+         "denormal x (1 + 2^-63) rounds up to the smallest normal: denormal, inexact"},
+        {Op::multiply, E(0x0001, 0x8000000000000001), E(0x3FFE, 0xFFFFFFFFFFFFFFF0),
+         "below the smallest normal after rounding too: underflow"},
+        // The sticky bit from every place the alignment drops bits.
+        {Op::add, one, E(0x3FBF, 0x8000000000000001),
+         "1 + 2^-64 (1 + 2^-63): the highest dropped bit is sticky, above the tie"},
+        {Op::add, one, E(0x3FBF, 0x8000000000000001), "1 + 2^-64 (1 + 2^-63) chopped", chop},
+        {Op::add, one, E(0xBFBF, 0x8000000000000001),
+         "1 - 2^-64 (1 + 2^-63): below the tie in the binade under 1"},
+        {Op::add, E(0x4000, 0x8000000000000000), E(0x3FBF, 0x8000000000000001),
+         "2 + 2^-64 (1 + 2^-63): every bit of it dropped, below the tie"},
+        {Op::multiply, E(0x3FFF, 0x8000000000000001), E(0x3FFF, 0xC000000000000000),
+         "(1 + 2^-63) x 1.5: an exact tie above an odd significand, up to even"},
+        {Op::multiply, E(0x3FFF, 0x8000000080000000), E(0x3FFF, 0x8000000080000000),
+         "(1 + 2^-32)^2: an exact tie above an even significand, stays"},
+        {Op::multiply, E(0x3FFF, 0x8000000000000001), E(0x3FFF, 0xC000000000000000),
+         "the odd tie chopped", chop},
+        {Op::multiply, E(0xBFFF, 0x8000000000000001), E(0x3FFF, 0xC000000000000000),
+         "the odd tie negative, rounded down: away from zero", round_down},
+        {Op::multiply, E(0xBFFF, 0x8000000000000001), E(0x3FFF, 0xC000000000000000),
+         "the odd tie negative, rounded up: toward zero", round_up},
+        {Op::divide, E(0x3FFF, 0xEAAAAAAAAAAAAAB0), E(0x3FFF, 0x8000000000000003),
+         "a quotient just above a tie: only the last remainder tells"},
+        {Op::divide, E(0x3FFF, 0xEAAAAAAAAAAAAAB0), E(0x3FFF, 0x8000000000000003),
+         "the same rounded up", round_up},
+        {Op::divide, E(0x0000, 0x7555555555555558), E(0x0001, 0x8000000000000003),
+         "the same quotient of a denormal: just above a tie, by the last remainder"},
+        {Op::square_root, E(0x3FFE, 0xFFFFFFFFFFFFFFFF), none,
+         "just below 1: just below the tie under 1"},
+        {Op::square_root, E(0x3FFF, 0xFFFFFFFFFFFFFFFF), none, "just below 2"},
+        {Op::square_root, E(0x4000, 0xFFFFFFFFFFFFFFFF), none, "just below 4: just below 2"},
+        {Op::square_root, E(0x403E, 0xFFFFFFFE00000001), none, "(2^32 - 1)^2: exact"},
+        {Op::square_root, E(0x3FFF, 0x8000000000000001), none, "1 + 2^-63, rounded up", round_up},
+        {Op::square_root, E(0x7FFE, 0xFFFFFFFFFFFFFFFF), none, "the largest"},
+        {Op::store, E(0x43FE, 0xFFFFFFFFFFFFFC00), none,
+         "halfway above the largest double, chopped: the largest", chop},
+        {Op::store, E(0xC3FE, 0xFFFFFFFFFFFFFC00), none,
+         "its negative rounded up: the negative largest", round_up},
+        {Op::store, E(0x3C00, 0xFFFFFFFFFFFFF801), none,
+         "above halfway to the smallest normal double, chopped: the largest subnormal", chop},
+        {Op::store, E(0x3C00, 0xFFFFFFFFFFFFF001), none,
+         "a unit above the largest subnormal double, rounded up: the smallest normal", round_up},
+        {Op::add, third, E(0xBFFD, 0xAAAAAAAAAAAAAAAB), "x + -x rounded down: -0", round_down},
+        {Op::truncate, D(-2.5), none, "-2.5 under up: still chopped, -2", round_up},
+        {Op::to_int, D(-2.5), none, "-2.5 under down: still chopped, -2", round_down},
+        {Op::scale, E(0x0001, 0xFFFFFFFFFFFFFFFF), D(-1.0),
+         "into the denormals by one: a tie, up to the smallest normal, yet tiny"},
+        {Op::pi, none, none, "pi rounded up", round_up},
+        {Op::pi, none, none, "pi chopped", chop},
+        {Op::ln_2, none, none, "ln 2 rounded down", round_down},
+        {Op::log2_e, none, none, "log2 e rounded up", round_up},
+
         // Found by comparing the two units on random operands; checked against MPFR at 400
         // bits apart from the software unit.
         {Op::sine, E(0x3FF3, 0xB417BA5CA0852EB6), none, "one unit off on the x87"},
@@ -430,6 +417,85 @@ void add_random(std::vector<Case>& all) {
     }
 }
 
+// 1 + 2^-d rounded up and 1 - 2^-d chopped, the smaller addend's one bit landing on each
+// place of the aligned sum: the guard, the round bit, the sticky bits of both halves of the
+// 128-bit sum, and beyond it.
+void add_sticky_positions(std::vector<Case>& all) {
+    std::vector<int> distances;
+    for (int d = 64; d <= 131; ++d) distances.push_back(d);  // every place of the 128 bits
+    distances.push_back(192);
+    distances.push_back(16000);
+    for (int d : distances) {
+        Bits small = E(static_cast<std::uint16_t>(0x3FFF - d), 0x8000000000000000);
+        std::string place = "2^-" + std::to_string(d);
+        all.push_back({Op::add, one, small, "1 + " + place + " rounded up", round_up});
+        Bits minus = small;
+        minus.sign_exponent |= 0x8000;
+        all.push_back({Op::add, one, minus, "1 - " + place + " chopped", chop});
+    }
+}
+
+// The correctly rounded result, from MPFR at 400 bits, of a transcendental row whose
+// operands are finite and whose result is finite and not zero; false for the others,
+// whose results are the x87's own special ones.
+bool reference(const Case& c, Bits hardware, Bits& out) {
+    auto finite_value = [](Bits x) {
+        unsigned field = x.sign_exponent & 0x7FFF;
+        return field != 0x7FFF && (field == 0 || (x.significand >> 63) != 0);
+    };
+    unsigned field = hardware.sign_exponent & 0x7FFF;
+    bool special_result = field == 0x7FFF || (field == 0 && hardware.significand == 0);
+    bool binary = c.op == Op::arctangent || c.op == Op::y_log2_x || c.op == Op::y_log2_1p_x;
+    if (!transcendental(c.op) || special_result || !finite_value(c.a) ||
+        (binary && !finite_value(c.b)))
+        return false;
+    if ((c.op == Op::sine || c.op == Op::cosine) && (c.a.sign_exponent & 0x7FFF) >= 0x3FFF + 63)
+        return false;  // left as it is
+    constexpr mpfr_prec_t w = 400;
+    mpfr_t a, b, t, r;
+    mpfr_inits2(w, a, b, t, r, static_cast<mpfr_ptr>(nullptr));
+    set_extended(a, c.a);
+    set_extended(b, c.b);
+    switch (c.op) {
+        case Op::sine:
+        case Op::cosine:
+            // The unit reduces by its 66-bit pi p: what it computes is of x pi / p.
+            mpfr_const_pi(t, MPFR_RNDN);
+            // p = 0xC90FDAA22168C234 x 2^-62 + 3 x 2^-64, exactly.
+            mpfr_set_uj_2exp(r, 0xC90FDAA22168C234u, -62, MPFR_RNDN);
+            mpfr_set_ui_2exp(b, 3, -64, MPFR_RNDN);
+            mpfr_add(r, r, b, MPFR_RNDN);
+            mpfr_div(t, t, r, MPFR_RNDN);
+            mpfr_mul(t, t, a, MPFR_RNDN);
+            if (c.op == Op::sine)
+                mpfr_sin(r, t, MPFR_RNDN);
+            else
+                mpfr_cos(r, t, MPFR_RNDN);
+            break;
+        case Op::arctangent:
+            mpfr_atan2(r, a, b, MPFR_RNDN);
+            break;
+        case Op::y_log2_x:
+            mpfr_log2(t, b, MPFR_RNDN);
+            mpfr_mul(r, t, a, MPFR_RNDN);
+            break;
+        case Op::y_log2_1p_x:
+            mpfr_log1p(t, b, MPFR_RNDN);
+            mpfr_const_log2(r, MPFR_RNDN);
+            mpfr_div(t, t, r, MPFR_RNDN);
+            mpfr_mul(r, t, a, MPFR_RNDN);
+            break;
+        default:  // exp2_minus_1
+            mpfr_const_log2(t, MPFR_RNDN);
+            mpfr_mul(t, t, a, MPFR_RNDN);
+            mpfr_expm1(r, t, MPFR_RNDN);
+            break;
+    }
+    out = round_to_extended(r);
+    mpfr_clears(a, b, t, r, static_cast<mpfr_ptr>(nullptr));
+    return true;
+}
+
 void print_bits(Bits b) {
     std::printf("{0x%04X, 0x%016llX}", b.sign_exponent,
                 static_cast<unsigned long long>(b.significand));
@@ -463,22 +529,33 @@ std::string processor() {
 
 int run() {
     std::vector<Case> all = cases();
+    add_sticky_positions(all);
     add_random(all);
     int wrong = 0;
     std::printf("// Produced by tests/x87/make_unit_table.cpp on %s.\n", processor().c_str());
     std::printf(
-        "// {operation, a, b, x87 result, x87 flags, correctly rounded result, what it shows}\n");
+        "// {operation, a, b, x87 result, x87 flags, correctly rounded result, what it shows"
+        "[, rounding]}\n");
     for (const Case& c : all) {
-        x87::load_control_word(all_masked);
+        auto control = static_cast<std::uint16_t>(all_masked | c.rounding);
+        x87::load_control_word(control);
         x87::clear_exceptions();
         Bits h = run_hardware(c.op, c.a, c.b);
         auto hf = static_cast<unsigned>(x87::status_word() & x87::exception_flags);
-        unit::load_control_word(all_masked);
+        x87::load_control_word(all_masked);
+        unit::load_control_word(control);
         unit::clear_exceptions();
         Bits s = run_on_unit(c.op, c.a, c.b);
         auto sf = static_cast<unsigned>(unit::status_word() & x87::exception_flags);
-        bool same = h.sign_exponent == s.sign_exponent && h.significand == s.significand;
-        if (sf != hf || (!same && !transcendental(c.op))) {
+        unit::load_control_word(all_masked);
+        // The correct result: the x87's for the exact operations and the special cases,
+        // MPFR's for the transcendental ones.
+        Bits correct = h;
+        bool from_reference = reference(c, h, correct);
+        auto same = [](Bits x, Bits y) {
+            return x.sign_exponent == y.sign_exponent && x.significand == y.significand;
+        };
+        if (sf != hf || !same(s, correct)) {
             std::fprintf(stderr, "software unit differs: %s %s\n", op_name(c.op), c.what.c_str());
             ++wrong;
         }
@@ -489,10 +566,13 @@ int run() {
         std::printf(", ");
         print_bits(h);
         std::printf(", 0x%02X, ", hf);
-        print_bits(s);
+        print_bits(correct);
         std::string what = c.what;
-        if (!same && what.find("x87") == std::string::npos) what += ": one unit off on the x87";
-        std::printf(", \"%s\"},\n", what.c_str());
+        if (from_reference && !same(h, correct) && what.find("x87") == std::string::npos)
+            what += ": one unit off on the x87";
+        std::printf(", \"%s\"", what.c_str());
+        if (c.rounding != to_nearest) std::printf(", 0x%04X", c.rounding);
+        std::printf("},\n");
     }
     return wrong == 0 ? 0 : 1;
 }

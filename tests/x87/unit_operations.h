@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "x87/fp_constants.h"
 #include "x87/unit_table.h"
@@ -18,31 +17,16 @@ namespace calc::test {
 inline constexpr std::uint16_t all_masked = x87::initial_control_word | x87::affine_infinity;
 static_assert(all_masked == 0x137F);
 
-// The extended format in the memory layout both units keep: the significand, then the sign
-// and exponent. X is long double on the x87 or the software unit's Extended.
+// The extended format in the memory layout both units keep. X is long double on the x87 or
+// the software unit's Extended.
 template <typename X>
 X from_bits(Bits b) {
-    unsigned char raw[sizeof(X)] = {};
-    std::memcpy(raw, &b.significand, sizeof b.significand);
-    std::memcpy(raw + sizeof b.significand, &b.sign_exponent, sizeof b.sign_exponent);
-    X x;
-    std::memcpy(&x, raw, sizeof x);
-    return x;
+    return layout::extended<X>(b);
 }
 
 template <typename X>
 Bits bits_of(X x) {
-    unsigned char raw[sizeof(X)];
-    std::memcpy(raw, &x, sizeof x);
-    Bits b;
-    std::memcpy(&b.significand, raw, sizeof b.significand);
-    std::memcpy(&b.sign_exponent, raw + sizeof b.significand, sizeof b.sign_exponent);
-    return b;
-}
-
-// An integer result (a comparison, an order, a stored double's bits) in a row's significand.
-inline Bits integer_bits(std::uint64_t n) {
-    return Bits{0, n};
+    return layout::parts_of(x);
 }
 
 // The operation of the row on the unit, from volatile operands so that nothing is folded at

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "x87/extended_layout.h"
+
 namespace calc::test {
 
 enum class Op {
@@ -33,10 +35,13 @@ enum class Op {
     log2_e,
 };
 
-struct Bits {
-    std::uint16_t sign_exponent;
-    std::uint64_t significand;
-};
+// An operand or result: the extended format's sign, exponent and significand.
+using Bits = layout::ExtendedParts;
+
+// An integer result (a comparison, an order, a stored double's bits) in a row's significand.
+inline Bits integer_bits(std::uint64_t n) {
+    return Bits{0, n};
+}
 
 struct UnitRow {
     Op op;
@@ -46,6 +51,14 @@ struct UnitRow {
     std::uint8_t flags;      // the x87's exception flags (invalid 01 ... precision 20)
     Bits correctly_rounded;  // differs from the x87's only where the x87 is not correct
     const char* what;
+    // The control word's rounding field the row runs under (to nearest unless it says).
+    std::uint16_t rounding = 0;
 };
+
+// The rounding field's four settings.
+inline constexpr std::uint16_t to_nearest = 0x0000;
+inline constexpr std::uint16_t round_down = 0x0400;
+inline constexpr std::uint16_t round_up = 0x0800;
+inline constexpr std::uint16_t chop = 0x0C00;
 
 }  // namespace calc::test

@@ -1,5 +1,5 @@
 // The instruction tables against the unit of this build: every row's result bits and
-// exception flags, with everything masked. On the x87 the rows give back what it gave when
+// exception flags, with everything masked, under the row's rounding control. On the x87 the rows give back what it gave when
 // they were made; the software unit must give the same, except for the transcendental rows
 // where the x87 is not correctly rounded, and there the correctly rounded result.
 #include "x87/unit_table.h"
@@ -29,7 +29,7 @@ TEST(UnitTable, EveryRowGivesItsResultAndFlags) {
     std::uint16_t saved = unit::control_word();
     int index = 0;
     for (const UnitRow& row : rows) {
-        unit::load_control_word(all_masked);
+        unit::load_control_word(static_cast<std::uint16_t>(all_masked | row.rounding));
         unit::clear_exceptions();
         Bits got = run_on_unit(row.op, row.a, row.b);
         unsigned flags = unit::status_word() & x87::exception_flags;

@@ -25,11 +25,11 @@ Extended zero_sum(bool a_negative, bool b_negative) {
 
 }  // namespace
 
-Extended add(Extended a, Extended b) {
+Extended add_general(Extended a, Extended b) {
     Kind ka = kind_of(a);
     Kind kb = kind_of(b);
-    if (ka == Kind::unsupported || kb == Kind::unsupported) return invalid_operation();
-    if (is_nan(ka) || is_nan(kb)) return propagate(a, b);
+    Extended special;
+    if (unsupported_or_nan(a, b, ka, kb, special)) return special;
     if (ka == Kind::infinity && kb == Kind::infinity && sign_of(a) != sign_of(b))
         return invalid_operation();
     if (is_denormal(a) || is_denormal(b)) raise(denormal);
@@ -44,10 +44,10 @@ Extended add(Extended a, Extended b) {
     return round_to_extended(exact_sum(ua, ub));
 }
 
-Extended subtract(Extended a, Extended b) {
+Extended subtract_general(Extended a, Extended b) {
     // a - b is a + (-b) in every case but a NaN b, whose sign the result keeps.
-    if (is_nan(kind_of(b))) return add(a, b);
-    return add(a, -b);
+    if (is_nan(kind_of(b))) return add_general(a, b);
+    return add_general(a, -b);
 }
 
 }  // namespace calc::soft

@@ -28,28 +28,24 @@ int order(Extended a, Extended b, Kind ka, Kind kb) {
 
 }  // namespace
 
-Relation compare(Extended a, Extended b, bool signalling) {
+unit::Order compare_general(Extended a, Extended b, bool signalling) {
     Kind ka = kind_of(a);
     Kind kb = kind_of(b);
     if (ka == Kind::unsupported || kb == Kind::unsupported) {
         raise(invalid);
-        return Relation::unordered;
+        return unit::Order::unordered;
     }
     if (is_nan(ka) || is_nan(kb)) {
         if (signalling || ka == Kind::signalling_nan || kb == Kind::signalling_nan) raise(invalid);
-        return Relation::unordered;
+        return unit::Order::unordered;
     }
     if (is_denormal(a) || is_denormal(b)) raise(denormal);
     int o = order(a, b, ka, kb);
-    return o < 0 ? Relation::less : o > 0 ? Relation::greater : Relation::equal;
+    return o < 0 ? unit::Order::less : o > 0 ? unit::Order::greater : unit::Order::equal;
+}
+
+unit::Order compare_signalling(Extended a, Extended b) {
+    return compare(a, b, true);
 }
 
 }  // namespace calc::soft
-
-namespace calc::unit {
-
-Order compare_signalling(Extended a, Extended b) {
-    return static_cast<Order>(soft::compare(a, b, true));
-}
-
-}  // namespace calc::unit

@@ -25,26 +25,21 @@ constexpr Constant log2_e_constant{0x3FFF, 0xB8AA3B295C17F0BB, 2};
 
 }  // namespace
 
-// The unit's 66-bit pi, exactly, as its sine and cosine reduce by it.
 Unpacked reduction_pi() {
     return Unpacked{false, 1,
                     (u128{pi_constant.significand} << 64) | (u128{pi_constant.extra} << 62)};
 }
 
-}  // namespace calc::soft
-
-namespace calc::unit {
-
 Extended pi() {
-    return soft::load_constant(soft::pi_constant);
+    return load_constant(pi_constant);
 }
 
 Extended ln_2() {
-    return soft::load_constant(soft::ln_2_constant);
+    return load_constant(ln_2_constant);
 }
 
 Extended log2_e() {
-    return soft::load_constant(soft::log2_e_constant);
+    return load_constant(log2_e_constant);
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -3,11 +3,11 @@
 
 namespace calc::soft {
 
-Extended divide(Extended a, Extended b) {
+Extended divide_general(Extended a, Extended b) {
     Kind ka = kind_of(a);
     Kind kb = kind_of(b);
-    if (ka == Kind::unsupported || kb == Kind::unsupported) return invalid_operation();
-    if (is_nan(ka) || is_nan(kb)) return propagate(a, b);
+    Extended special;
+    if (unsupported_or_nan(a, b, ka, kb, special)) return special;
     bool negative = sign_of(a) != sign_of(b);
     if (ka == Kind::infinity && kb == Kind::infinity) return invalid_operation();
     if (ka == Kind::zero && kb == Kind::zero) return invalid_operation();

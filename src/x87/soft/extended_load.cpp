@@ -10,12 +10,8 @@ Extended load_special(std::uint64_t bits) {
     return Extended::exact_special(bits);
 }
 
-}  // namespace calc::soft
-
-namespace calc::unit {
-
 Extended load_double(double d) {
     return Extended(d);
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

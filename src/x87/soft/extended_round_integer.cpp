@@ -26,13 +26,11 @@ Integral to_integral(const Unpacked& u) {
     return Integral{kept, half || rest};
 }
 
-}  // namespace
-
 // frndint under the rounding control.
 Extended round_integral(Extended x) {
     Kind k = kind_of(x);
-    if (k == Kind::unsupported) return invalid_operation();
-    if (is_nan(k)) return quiet(x);
+    Extended special;
+    if (unsupported_or_nan(x, k, special)) return special;
     if (k != Kind::finite) return x;
     if (is_denormal(x)) raise(denormal);
     Unpacked u = unpack(x);
@@ -79,16 +77,14 @@ Result chopped(Extended x) {
     return r;
 }
 
+}  // namespace
+
+std::int32_t truncate_to_int_general(Extended x) {
+    return chopped<std::int32_t, store_int32>(x);
+}
+
+Extended truncate_general(Extended x) {
+    return chopped<Extended, round_integral>(x);
+}
+
 }  // namespace calc::soft
-
-namespace calc::unit {
-
-Extended truncate(Extended x) {
-    return soft::chopped<Extended, soft::round_integral>(x);
-}
-
-std::int32_t truncate_to_int(Extended x) {
-    return soft::chopped<std::int32_t, soft::store_int32>(x);
-}
-
-}  // namespace calc::unit

@@ -21,16 +21,12 @@ Extended infinite_power(Extended x, Kind kx, bool negative_power) {
 }
 
 }  // namespace
-}  // namespace calc::soft
 
-namespace calc::unit {
-
-Extended scale(Extended x, Extended n) {
-    using namespace soft;
+Extended scale_general(Extended x, Extended n) {
     Kind kx = kind_of(x);
     Kind kn = kind_of(n);
-    if (kx == Kind::unsupported || kn == Kind::unsupported) return invalid_operation();
-    if (is_nan(kx) || is_nan(kn)) return propagate(x, n);
+    Extended special;
+    if (unsupported_or_nan(x, n, kx, kn, special)) return special;
     if (is_denormal(x) || is_denormal(n)) raise(denormal);
     if (kn == Kind::infinity) return infinite_power(x, kx, sign_of(n));
     if (kx != Kind::finite) return x;
@@ -39,4 +35,4 @@ Extended scale(Extended x, Extended n) {
     return round_to_extended(u);
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -4,35 +4,53 @@
 namespace calc::soft {
 namespace {
 
-// The integer square root of n by one digit per step; the remainder n - root^2 stays below
-// 2 x root + 1, so it fits 65 bits.
+// floor(sqrt(n)) for n in [2^62, 2^64). From any guess x, the Newton step
+// floor((x + floor(n / x)) / 2) lands on or above the floor of the root, and from above each
+// step falls until it reaches it; then the next one stops. The guess is the tangent of the
+// root at n = 2^63 (within 6% of it on the range), so four or five steps do.
+std::uint64_t root_of_high(std::uint64_t n) {
+    // sqrt(2^63) (1 + t/2) at n = 2^63 (1 + t): 3037000500 x (1/2 + n / 2^64).
+    constexpr std::uint64_t root_of_2_63 = 3037000500;  // floor(2^31.5) + 1
+    std::uint64_t x = static_cast<std::uint64_t>(
+                          (u128{root_of_2_63} * ((std::uint64_t{1} << 63) + (n >> 1))) >> 64) +
+                      1;
+    x = (x + n / x) >> 1;
+    for (;;) {
+        std::uint64_t y = (x + n / x) >> 1;
+        if (y >= x) return x;
+        x = y;
+    }
+}
+
+// The integer square root of n in [2^126, 2^128) and the remainder n - root^2, which stays
+// below 2 x root + 1, so it fits 65 bits.
 void integer_root(u128 n, std::uint64_t& root, u128& remainder) {
-    u128 r = 0;
-    u128 rest = n;
-    u128 bit = u128{1} << 126;
-    while (bit != 0) {
-        if (rest >= r + bit) {
-            rest -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
+    auto high = static_cast<std::uint64_t>(n >> 64);
+    auto low = static_cast<std::uint64_t>(n);
+    // r = r0 x 2^32 lies within 2^32 below sqrt(n); one Newton step from it,
+    // r + (n - r^2) / 2r, overshoots by less than one, and the truncations below lose at
+    // most two more.
+    std::uint64_t r0 = root_of_high(high);
+    std::uint64_t excess = (high - r0 * r0) << 31 | low >> 33;  // (n - r^2) / 2^33 < 2^64
+    u128 r = (u128{r0} << 32) + excess / r0;
+    // The root lies below 2^64; the exact remainder settles the last units.
+    if (r >> 64 != 0) r = ~std::uint64_t{0};
+    while (r * r > n) --r;
+    u128 rest = n - r * r;
+    while (rest > 2 * r) {
+        rest -= 2 * r + 1;
+        ++r;
     }
     root = static_cast<std::uint64_t>(r);
     remainder = rest;
 }
 
 }  // namespace
-}  // namespace calc::soft
-
-namespace calc::unit {
 
 Extended square_root(Extended x) {
-    using namespace soft;
     Kind k = kind_of(x);
-    if (k == Kind::unsupported) return invalid_operation();
-    if (is_nan(k)) return quiet(x);
+    Extended special;
+    if (unsupported_or_nan(x, k, special)) return special;
     if (k == Kind::zero) return x;  // the sign stays
     if (sign_of(x)) return invalid_operation();
     if (k == Kind::infinity) return x;
@@ -52,4 +70,4 @@ Extended square_root(Extended x) {
     return round_to_extended(Unpacked{false, e, u128{root} << 64 | below});
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -1,4 +1,4 @@
-// fstp to a double: rounded to 53 bits in the double's range, tininess before rounding, the
+// fstp to a double: rounded to 53 bits in the double's range, tininess after rounding, the
 // masked underflow's subnormal or zero, the overflow that traps.
 #include <bit>
 #include <cstdint>
@@ -12,19 +12,13 @@ constexpr std::uint64_t double_sign = std::uint64_t{1} << 63;
 constexpr std::uint64_t double_infinity = 0x7FF0000000000000;
 constexpr std::uint64_t double_largest = 0x7FEFFFFFFFFFFFFF;
 
-// Unlike the arithmetic, the store calls a value tiny only when it stays below the smallest
-// normal double once rounded to 53 bits: one just below that rounds up to it without an
-// underflow.
-bool tiny_after_rounding(const Unpacked& u) {
-    return round_to_bits(u, 53, INT32_MIN / 2).e < -1022;
-}
-
 std::uint64_t finite_to_double(Extended x) {
     Unpacked u = unpack(x);
     std::uint64_t sign = u.negative ? double_sign : 0;
     Rounded r = round_to_bits(u, 53, -1022);
     unsigned flags = r.inexact ? precision : 0;
-    if (r.tiny && (r.inexact || underflow_unmasked()) && tiny_after_rounding(u)) flags |= underflow;
+    if (r.tiny && (r.inexact || underflow_unmasked()) && tiny_after_rounding(u, 53, -1022))
+        flags |= underflow;
     std::uint64_t result;
     if (r.e > 1023) {
         flags |= overflow | precision;
@@ -68,12 +62,11 @@ Extended::operator double() const {
     return unit::round_to_double(*this);
 }
 
-}  // namespace calc
+namespace soft {
 
-namespace calc::unit {
-
-double round_to_double(Extended x) {
-    return std::bit_cast<double>(soft::to_double_bits(x));
+double round_to_double_general(Extended x) {
+    return std::bit_cast<double>(to_double_bits(x));
 }
 
-}  // namespace calc::unit
+}  // namespace soft
+}  // namespace calc

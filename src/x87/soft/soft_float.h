@@ -21,17 +21,6 @@ inline constexpr unsigned overflow = x87::overflow_flag;
 inline constexpr unsigned underflow = x87::underflow_flag;
 inline constexpr unsigned precision = x87::precision_flag;
 
-// The unit's registers that are not the stack.
-struct UnitState {
-    std::uint16_t control;
-    std::uint16_t status;
-    unit::TrapHandler trap_handler;
-};
-extern UnitState state;
-
-// An unmasked exception raised: to the trap handler, which is not expected to return.
-[[gnu::cold]] void deliver_trap();
-
 // Adds the flags to the status word; an unmasked one goes to the trap handler before this
 // returns.
 inline void raise(unsigned flags) {
@@ -134,7 +123,8 @@ inline bool rounds_up(bool negative, bool odd, bool half, bool rest) {
 
 // A value rounded to `bits` significant bits with the smallest normal exponent emin: kept
 // holds them with the integer bit at bits - 1 (clear for a denormal result, which then
-// has the exponent emin). Tininess is detected before rounding; the flags are the caller's.
+// has the exponent emin). `tiny` says the value lies below 2^emin before rounding (the
+// unit's own rule is tiny_after_rounding's); the flags are the caller's.
 struct Rounded {
     std::uint64_t kept;
     std::int32_t e;
@@ -143,12 +133,17 @@ struct Rounded {
 };
 Rounded round_to_bits(const Unpacked& value, int bits, std::int32_t emin);
 
+// Whether a value is tiny the way the unit detects it: after rounding to `bits` bits with
+// the exponent unbounded, below 2^emin. A value just below the smallest normal that rounds
+// up to it is not tiny, and raises no underflow.
+bool tiny_after_rounding(const Unpacked& value, int bits, std::int32_t emin);
+
 // The masked overflow result: infinity, or the largest finite value where the rounding
 // direction points back to zero.
 bool overflow_gives_infinity(bool negative);
 
 // The value rounded to 64 bits under the rounding control, in the extended range: with
-// tininess detected before rounding, the masked underflow's denormal and the masked
+// tininess detected after rounding, the masked underflow's denormal and the masked
 // overflow's infinity (or largest value). Raises the flags it causes.
 Extended round_to_extended(const Unpacked& value);
 
@@ -162,5 +157,35 @@ Extended propagate(Extended a, Extended b);
 
 // An operand the unit does not support, or an invalid operation: invalid, the default NaN.
 Extended invalid_operation();
+
+// The opening of every operation on two operands: an unsupported one makes it invalid, a
+// NaN is passed on. True, with the result, when that decides it.
+inline bool unsupported_or_nan(Extended a, Extended b, Kind ka, Kind kb, Extended& result) {
+    if (ka == Kind::unsupported || kb == Kind::unsupported) {
+        result = invalid_operation();
+        return true;
+    }
+    if (is_nan(ka) || is_nan(kb)) {
+        result = propagate(a, b);
+        return true;
+    }
+    return false;
+}
+
+// The same for one operand, whose NaN comes out quiet.
+inline bool unsupported_or_nan(Extended x, Kind k, Extended& result) {
+    if (k == Kind::unsupported) {
+        result = invalid_operation();
+        return true;
+    }
+    if (is_nan(k)) {
+        result = quiet(x);
+        return true;
+    }
+    return false;
+}
+
+// The unit's 66-bit pi, exactly, as its sine and cosine reduce by it.
+Unpacked reduction_pi();
 
 }  // namespace calc::soft

@@ -39,6 +39,12 @@ Rounded round_to_bits(const Unpacked& value, int bits, std::int32_t emin) {
     return Rounded{kept, e, inexact, tiny};
 }
 
+bool tiny_after_rounding(const Unpacked& value, int bits, std::int32_t emin) {
+    // Only a value in the binade just below the smallest normal can round up to it.
+    if (value.e != emin - 1) return value.e < emin;
+    return round_to_bits(value, bits, INT32_MIN / 2).e < emin;
+}
+
 bool overflow_gives_infinity(bool negative) {
     switch (rounding_control()) {
         case Rounding::nearest:
@@ -75,7 +81,8 @@ Extended round_to_extended(const Unpacked& value) {
     }
     Rounded r = round_to_bits(value, 64, -16382);
     unsigned flags = r.inexact ? precision : 0;
-    if (r.tiny && (r.inexact || underflow_unmasked())) flags |= underflow;
+    if (r.tiny && (r.inexact || underflow_unmasked()) && tiny_after_rounding(value, 64, -16382))
+        flags |= underflow;
     auto sign = static_cast<std::uint16_t>(value.negative ? 0x8000 : 0);
     Extended result;
     if (r.e > 16383) {

@@ -24,38 +24,34 @@ void deliver_trap() {
     ::raise(SIGFPE);
 }
 
-}  // namespace soft
-
-namespace unit {
-
-void set_trap_handler(TrapHandler handler) {
-    soft::state.trap_handler = handler;
+void set_trap_handler(unit::TrapHandler handler) {
+    state.trap_handler = handler;
 }
 
 std::uint16_t control_word() {
-    return soft::state.control;
+    return state.control;
 }
 
 // fldcw. (A flag left standing when its mask is cleared traps at the hardware's next
 // waiting instruction, here only with the next exception; the program never does that.)
 void load_control_word(std::uint16_t cw) {
-    soft::state.control = cw;
+    state.control = cw;
 }
 
 std::uint16_t status_word() {
-    return soft::state.status;
+    return state.status;
 }
 
 void init() {
-    soft::state.control = x87::initial_control_word;
-    soft::state.status = 0;
+    state.control = x87::initial_control_word;
+    state.status = 0;
 }
 
 void clear_exceptions() {
     constexpr unsigned cleared =
         x87::exception_flags | x87::stack_fault_flag | x87::error_summary | busy;
-    soft::state.status = static_cast<std::uint16_t>(soft::state.status & ~cleared);
+    state.status = static_cast<std::uint16_t>(state.status & ~cleared);
 }
 
-}  // namespace unit
+}  // namespace soft
 }  // namespace calc

@@ -1,0 +1,324 @@
+// Writes tests/x87/trig_cases.inc: operands of fsin and fcos chosen for each path of the
+// software unit (or found here by search, near rounding boundaries), with the correctly
+// rounded results of sin and cos of x * pi / p, p the unit's 66-bit pi, under the four
+// rounding modes, from MPFR at 400 bits. The path of each row is what the row is built
+// to reach; the test checks it.
+// Usage: make_trig_cases [output file]; without one it writes to standard output.
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// After <cstdint>, so that MPFR declares its intmax_t functions.
+#include <mpfr.h>
+
+namespace {
+
+constexpr mpfr_prec_t working = 400;
+
+struct Bits {
+    std::uint16_t sign_exponent;
+    std::uint64_t significand;
+};
+
+struct Case {
+    bool cosine;
+    Bits x;
+    const char* path;
+    std::string what;
+};
+
+void fail(const char* what) {
+    std::fprintf(stderr, "make_trig_cases: %s\n", what);
+    std::exit(1);
+}
+
+mpfr_t pi_over_p;  // pi / p at the working precision
+
+void set_bits(mpfr_ptr target, Bits x) {
+    bool negative = (x.sign_exponent & 0x8000) != 0;
+    int field = x.sign_exponent & 0x7FFF;
+    if (x.significand == 0) {
+        mpfr_set_zero(target, negative ? -1 : 1);
+        return;
+    }
+    mpfr_set_uj_2exp(target, x.significand, (field == 0 ? 1 : field) - 16383 - 63, MPFR_RNDN);
+    if (negative) mpfr_neg(target, target, MPFR_RNDN);
+}
+
+// The result of an ordinary operand (finite, 0 < |x| < 2^63) rounded in the extended
+// format with its denormals; tiny tells whether it lies below 2^-16382 after rounding to
+// 64 bits with an unbounded exponent.
+Bits rounded(mpfr_srcptr v, mpfr_rnd_t mode, bool& tiny) {
+    mpfr_t r;
+    mpfr_init2(r, 64);
+    mpfr_set(r, v, mode);
+    mpfr_t limit;
+    mpfr_init2(limit, 64);
+    mpfr_set_ui_2exp(limit, 1, -16382, MPFR_RNDN);
+    tiny = mpfr_cmpabs(r, limit) < 0;
+    mpfr_clear(limit);
+    mpfr_exp_t saved_min = mpfr_get_emin();
+    mpfr_set_emin(-16444);
+    int t = mpfr_set(r, v, mode);
+    t = mpfr_check_range(r, t, mode);
+    mpfr_subnormalize(r, t, mode);
+    mpfr_set_emin(saved_min);
+    Bits out{static_cast<std::uint16_t>(mpfr_signbit(r) ? 0x8000 : 0), 0};
+    if (!mpfr_zero_p(r)) {
+        long e = mpfr_get_exp(r) - 1;
+        long field = e + 16383;
+        long scale = field >= 1 ? 63 - e : 16382 + 63;
+        mpfr_t s;
+        mpfr_init2(s, 64);
+        mpfr_mul_2si(s, r, scale, MPFR_RNDN);
+        mpfr_abs(s, s, MPFR_RNDN);
+        out.significand = mpfr_get_uj(s, MPFR_RNDN);
+        mpfr_clear(s);
+        out.sign_exponent |= static_cast<std::uint16_t>(field >= 1 ? field : 0);
+    }
+    mpfr_clear(r);
+    return out;
+}
+
+// The value at 401 bits, never on the 400-bit grid: truncated to 400 bits and, when that
+// was inexact, moved half a unit away from zero, so that it rounds to 64 bits as the true
+// value does under every mode (a cosine of a tiny t, just below 1, must not become 1).
+void value(mpfr_ptr v, bool cosine, Bits x) {
+    mpfr_t a, t;
+    mpfr_init2(a, 64);
+    mpfr_init2(t, working);
+    set_bits(a, x);
+    mpfr_mul(t, a, pi_over_p, MPFR_RNDN);
+    mpfr_set_prec(v, working);
+    int inexact = cosine ? mpfr_cos(v, t, MPFR_RNDZ) : mpfr_sin(v, t, MPFR_RNDZ);
+    mpfr_prec_round(v, working + 1, MPFR_RNDN);
+    if (inexact != 0) {
+        if (mpfr_sgn(v) > 0) {
+            mpfr_nextabove(v);
+        } else {
+            mpfr_nextbelow(v);
+        }
+    }
+    mpfr_clears(a, t, nullptr);
+}
+
+// The relative distance of the value to the nearest boundary of the 64-bit grid (a
+// representable value or a midpoint), as a power of two: how hard the operand is to round.
+double hardness(bool cosine, Bits x) {
+    mpfr_t v, r, d;
+    mpfr_inits2(working, v, r, d, nullptr);
+    value(v, cosine, x);
+    mpfr_set(r, v, MPFR_RNDN);
+    mpfr_prec_round(r, 65, MPFR_RNDN);
+    mpfr_sub(d, v, r, MPFR_RNDN);
+    mpfr_div(d, d, v, MPFR_RNDN);
+    double out = mpfr_zero_p(d) ? -1000 : mpfr_get_exp(d) - 1;
+    mpfr_clears(v, r, d, nullptr);
+    return out;
+}
+
+void print_bits(std::FILE* out, Bits b) {
+    std::fprintf(out, "{0x%04X, 0x%016" PRIX64 "}", b.sign_exponent, b.significand);
+}
+
+// The operand nearest to the fixed point of sin(x (1 + gamma)) = x, where the sine's
+// deviation from x changes sign (about sqrt(6 gamma)), and its closest 64-bit neighbour.
+Bits sine_fixed_point() {
+    mpfr_t x, g, f, best_f;
+    mpfr_inits2(working, x, g, f, best_f, nullptr);
+    // Newton on h(x) = sin(c x) - x, c = pi / p, from sqrt(6 (c - 1)).
+    mpfr_sub_ui(g, pi_over_p, 1, MPFR_RNDN);
+    mpfr_mul_ui(x, g, 6, MPFR_RNDN);
+    mpfr_sqrt(x, x, MPFR_RNDN);
+    for (int i = 0; i < 20; ++i) {
+        mpfr_t s, c;
+        mpfr_inits2(working, s, c, nullptr);
+        mpfr_mul(s, x, pi_over_p, MPFR_RNDN);
+        mpfr_sin_cos(s, c, s, MPFR_RNDN);
+        mpfr_sub(s, s, x, MPFR_RNDN);
+        mpfr_mul(c, c, pi_over_p, MPFR_RNDN);
+        mpfr_sub_ui(c, c, 1, MPFR_RNDN);
+        mpfr_div(s, s, c, MPFR_RNDN);
+        mpfr_sub(x, x, s, MPFR_RNDN);
+        mpfr_clears(s, c, nullptr);
+    }
+    long e = mpfr_get_exp(x) - 1;
+    mpfr_mul_2si(f, x, 63 - e, MPFR_RNDN);
+    std::uint64_t m = mpfr_get_uj(f, MPFR_RNDN);
+    Bits best{};
+    double best_hard = 0;
+    for (std::uint64_t c = m - 2; c <= m + 2; ++c) {
+        Bits b{static_cast<std::uint16_t>(e + 16383), c};
+        double h = hardness(false, b);
+        if (h < best_hard) {
+            best_hard = h;
+            best = b;
+        }
+    }
+    mpfr_clears(x, g, f, best_f, nullptr);
+    return best;
+}
+
+// Operands x = (k P + r) 2^-65 with r = +-2^33 (t near 2^-32, where cos t lies within
+// 2^-130 of 1 - 2^-64): for each exponent the k whose x is a 64-bit number, if any. Such a
+// k is even (r is), so these reach cos t and sin t, each of either sign.
+std::vector<Bits> reduced_near_two_to_minus_32(int limit) {
+    std::vector<Bits> out;
+    const unsigned __int128 big_p = (static_cast<unsigned __int128>(0xC90FDAA22168C234) << 2) | 3;
+    for (int s = 2; s <= 62 && static_cast<int>(out.size()) < limit; ++s) {
+        for (int sign = 1; sign >= -1; sign -= 2) {
+            // k P + r = 0 mod 2^s: k = -r / P mod 2^s (P odd).
+            unsigned __int128 modulus = static_cast<unsigned __int128>(1) << s;
+            unsigned __int128 inverse = 1;
+            for (int i = 0; i < 7; ++i) inverse = inverse * (2 - big_p * inverse);
+            inverse &= modulus - 1;
+            unsigned __int128 r = static_cast<unsigned __int128>(1) << 33;
+            unsigned __int128 minus_r = sign > 0 ? modulus - (r & (modulus - 1)) : r;
+            unsigned __int128 k = (minus_r * inverse) & (modulus - 1);
+            if (k == 0) continue;
+            unsigned __int128 units = sign > 0 ? k * big_p + r : k * big_p - r;
+            unsigned __int128 m = units >> s;
+            if ((units & (modulus - 1)) != 0) fail("the residue is wrong");
+            if (m >> 64 != 0 || m >> 63 == 0) continue;  // needs exactly 64 bits at this s
+            // x = units 2^-65 = m 2^(s - 65): exponent of the top bit s - 65 + 63.
+            out.push_back(
+                Bits{static_cast<std::uint16_t>(16383 + s - 2), static_cast<std::uint64_t>(m)});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::FILE* out = argc > 1 ? std::fopen(argv[1], "w") : stdout;
+    if (out == nullptr) fail("cannot open the output file");
+    mpfr_init2(pi_over_p, working);
+    {
+        mpfr_t p, extra;
+        mpfr_inits2(working, p, extra, nullptr);
+        mpfr_set_uj_2exp(p, 0xC90FDAA22168C234, -62, MPFR_RNDN);
+        mpfr_set_ui_2exp(extra, 3, -64, MPFR_RNDN);
+        mpfr_add(p, p, extra, MPFR_RNDN);
+        mpfr_const_pi(pi_over_p, MPFR_RNDN);
+        mpfr_div(pi_over_p, pi_over_p, p, MPFR_RNDN);
+        mpfr_clears(p, extra, nullptr);
+    }
+
+    constexpr std::uint64_t top = std::uint64_t{1} << 63;
+    std::vector<Case> cases = {
+        {false, {0x0000, 0}, "exact", "sin +0 = +0"},
+        {false, {0x8000, 0}, "exact", "sin -0 = -0"},
+        {true, {0x8000, 0}, "exact", "cos -0 = 1"},
+        {false, {0x403E, top}, "special", "sin 2^63: the operand unchanged"},
+        {true, {0xC040, 0xC000000000000000}, "special", "cos -3 x 2^64: the operand unchanged"},
+        {false, {0x7FFF, top}, "special", "sin of infinity: invalid"},
+        {true, {0xFFFF, 0xC000000000000001}, "special", "cos of a quiet NaN: the NaN"},
+        {false, {0x0000, 1}, "fast", "sin of the smallest denormal: itself, D U P"},
+        {false, {0x8000, 0x7FFFFFFFFFFFFFFF}, "fast", "sin of the largest negative denormal"},
+        {false, {0x0001, top}, "fast", "sin 2^-16382: the smallest normal, P only"},
+        {false, {0x3C17, 0xABCDEF0123456789}, "fast", "sin of about 2^-1000"},
+        {false, {0x3FDD, top}, "fast", "sin 2^-34: below the sine's fixed point"},
+        {false, {0x3FF5, 0xA3D70A3D70A3D70A}, "fast", "sin of about 1e-3"},
+        {true, {0x0000, 0x0000000000000003}, "fast", "cos of a denormal: 1 near, D P"},
+        {true, {0x3FD7, top}, "fast", "cos 2^-40: just below 1"},
+        {true, {0x3FDD, 0xFFFFFFFFFFFFFFFF}, "fast", "cos just below 2^-33: just below 1"},
+        {true, {0x3FDE, top}, "fast", "cos 2^-33: the smallest t of the short cosine series"},
+        {true, {0x3FEB, top}, "fast", "cos 2^-20"},
+        {true, {0x3FF7, 0xFFFFFFFFFFFFFFFF}, "fast", "cos just below 2^-8"},
+        {false, {0x3FF8, top}, "fast", "sin 2^-7: t just above 1/128, the table's first point"},
+        {false, {0x3FF7, 0xFFFFFFFFFFFFFFFF}, "fast", "sin just below 2^-7: the series alone"},
+        {false, {0x3FFE, top}, "fast", "sin 1/2"},
+        {true, {0x3FFE, top}, "fast", "cos 1/2"},
+        {false, {0x3FFE, 0xC90FDAA22168C234}, "fast", "sin of about pi/4: the table's last point"},
+        {true, {0x3FFE, 0xC90FDAA22168C235}, "fast", "cos just above p/4: k = 1, sin of -t"},
+        {false, {0x3FFF, top}, "fast", "sin 1: k = 1, cos of -t"},
+        {true, {0x3FFF, top}, "fast", "cos 1: k = 1, sin of -t"},
+        {false, {0x3FFF, 0xC90FDAA22168C235}, "fast", "sin of p/2 rounded up: 1 - tiny"},
+        {true, {0x3FFF, 0xC90FDAA22168C235}, "fast", "cos of p/2 rounded up: about -2^-66"},
+        {true, {0x3FFF, 0xC90FDAA22168C234}, "fast", "cos of p/2 rounded down"},
+        {false, {0x4000, 0xC90FDAA22168C235}, "fast", "sin of the unit's pi rounded: k = 2"},
+        {false, {0xC000, 0xC90FDAA22168C234}, "fast", "sin of minus pi rounded down"},
+        {true, {0x4000, 0xC90FDAA22168C235}, "fast", "cos of pi rounded: -1 + tiny"},
+        {false, {0x4000, 0xC000000000000000}, "fast", "sin 3"},
+        {true, {0xC001, 0xE000000000000000}, "fast", "cos -7: k = 4"},
+        {false, {0x4001, 0x96CBE3F9990E91A8}, "fast", "sin of about 3 p/2 rounded: k = 3"},
+        {false, {0x4005, 0xC800000000000000}, "fast", "sin 100"},
+        {true, {0x4020, 0x9502F90000000000}, "fast", "cos 1e10"},
+        {false, {0x403D, 0xFFFFFFFFFFFFFFFF}, "fast", "sin of the largest operand reduced"},
+        {true, {0xC03D, 0xFFFFFFFFFFFFFFFF}, "fast", "cos of minus the largest operand"},
+        {true, {0x3FDF, top}, "wide", "cos 2^-32: 1 - 2^-65 (1 + 2 gamma) + ..., by a midpoint"},
+        {true, {0xBFDF, top}, "wide", "cos -2^-32"},
+        {true, {0x3FE0, top}, "wide", "cos 2^-31: just below 1 - 2^-63"},
+        {true, {0x3FDE, 0xFFFFFFFFFFFFFFFF}, "wide", "cos just below 2^-32"},
+    };
+    Bits fixed = sine_fixed_point();
+    cases.push_back({false, fixed, "wide", "sin at its fixed point x = sin(x pi / p) (search)"});
+    cases.push_back(
+        {false, Bits{static_cast<std::uint16_t>(fixed.sign_exponent | 0x8000), fixed.significand},
+         "wide", "minus the fixed point (search)"});
+    for (Bits b : reduced_near_two_to_minus_32(6)) {
+        char what[96];
+        std::snprintf(what, sizeof what, "x = k P +- 2^33 units, exponent %d (search)",
+                      b.sign_exponent - 16383);
+        cases.push_back({false, b, "fast", std::string("sin t of ") + what});
+        cases.push_back({true, b, "wide", std::string("cos t of ") + what});
+    }
+
+    std::fprintf(out,
+                 "// Written by tests/x87/tables/make_trig_cases.cpp from MPFR at 400 bits: "
+                 "do not edit.\n");
+    std::fprintf(out, "// cosine, x, to nearest, down, up, chop, flags, path, what it shows\n");
+    for (const Case& c : cases) {
+        Bits results[4];
+        unsigned flags = 0;
+        int field = c.x.sign_exponent & 0x7FFF;
+        bool zero = c.x.significand == 0;
+        std::string path = c.path;
+        if (path == "exact") {
+            Bits r = c.cosine ? Bits{0x3FFF, top} : c.x;
+            for (Bits& b : results) b = r;
+        } else if (path == "special") {
+            Bits r = c.x;
+            if (field == 0x7FFF && (c.x.significand << 1) == 0) {
+                r = Bits{0xFFFF, 0xC000000000000000};
+                flags = 0x01;
+            } else if (field == 0x7FFF) {
+                r.significand |= std::uint64_t{1} << 62;
+            }
+            for (Bits& b : results) b = r;
+        } else {
+            if (zero || field >= 16383 + 63) fail("an ordinary row with an operand out of range");
+            mpfr_t v;
+            mpfr_init2(v, working);
+            value(v, c.cosine, c.x);
+            const mpfr_rnd_t modes[4] = {MPFR_RNDN, MPFR_RNDD, MPFR_RNDU, MPFR_RNDZ};
+            unsigned first_flags = 0;
+            for (int i = 0; i < 4; ++i) {
+                bool tiny;
+                results[i] = rounded(v, modes[i], tiny);
+                unsigned f = 0x20 | (field == 0 ? 0x02 : 0) | (tiny ? 0x10 : 0);
+                if (i == 0) first_flags = f;
+                if (f != first_flags) fail("the flags differ between rounding modes");
+            }
+            flags = first_flags;
+            mpfr_clear(v);
+        }
+        std::fprintf(out, "{%s, ", c.cosine ? "true" : "false");
+        print_bits(out, c.x);
+        for (Bits b : results) {
+            std::fprintf(out, ", ");
+            print_bits(out, b);
+        }
+        std::fprintf(out, ", 0x%02X, TrigPath::%s, \"%s", flags, c.path, c.what.c_str());
+        if (path == "fast" || path == "wide")
+            std::fprintf(out, " [2^%.0f from a boundary]", hardness(c.cosine, c.x));
+        std::fprintf(out, "\"},\n");
+    }
+    mpfr_clear(pi_over_p);
+    if (out != stdout && std::fclose(out) != 0) fail("cannot write the output file");
+    return 0;
+}

@@ -1,0 +1,147 @@
+// Writes the constants of the software unit's fsin and fcos (src/x87/soft/trig_tables.inc)
+// from GNU MPFR at 400 bits: gamma = pi / p - 1 for the unit's 66-bit pi p, and the sine and
+// cosine of j/64 for j = 1 ... 50, the points the fast path's table expands around.
+// Usage: make_trig_tables [output file]; without one it writes to standard output.
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// After <cstdint>, so that MPFR declares its intmax_t functions.
+#include <mpfr.h>
+
+namespace {
+
+constexpr mpfr_prec_t working = 400;
+
+// The 66 bits of the unit's pi: these 64, then the two bits 11.
+constexpr std::uint64_t pi_significand = 0xC90FDAA22168C234;
+constexpr unsigned pi_extra = 3;
+
+void fail(const char* what) {
+    std::fprintf(stderr, "make_trig_tables: %s\n", what);
+    std::exit(1);
+}
+
+// v (0 <= v < 2^bits) rounded to the nearest integer, as 64-bit words from the highest;
+// fails when v lies so close to a midpoint that 400 bits could not tell the rounding.
+void to_words(mpfr_srcptr v, int bits, std::uint64_t* words) {
+    mpfr_t r, f;
+    mpfr_inits2(working, r, f, nullptr);
+    mpfr_rint(r, v, MPFR_RNDN);
+    mpfr_sub(f, v, r, MPFR_RNDN);
+    mpfr_abs(f, f, MPFR_RNDN);
+    // |v - round(v)| within 2^-40 of one half would leave the rounding in doubt.
+    mpfr_sub_d(f, f, 0.5, MPFR_RNDN);
+    mpfr_abs(f, f, MPFR_RNDN);
+    if (mpfr_cmp_ui_2exp(f, 1, -40) < 0) fail("a value lies too close to a midpoint");
+    if (mpfr_sgn(r) < 0 || mpfr_cmp_ui_2exp(r, 1, bits) >= 0) fail("a value out of range");
+    for (int i = bits / 64 - 1; i >= 0; --i) {
+        mpfr_t word;
+        mpfr_init2(word, working);
+        mpfr_div_2si(word, r, 64 * i, MPFR_RNDN);
+        mpfr_rint_trunc(word, word, MPFR_RNDN);
+        words[bits / 64 - 1 - i] = mpfr_get_uj(word, MPFR_RNDN);
+        mpfr_mul_2si(word, word, 64 * i, MPFR_RNDN);
+        mpfr_sub(r, r, word, MPFR_RNDN);
+        mpfr_clear(word);
+    }
+    mpfr_clears(r, f, nullptr);
+}
+
+void print_u128(std::FILE* out, const std::uint64_t* w) {
+    std::fprintf(out, "U128(0x%016" PRIX64 ", 0x%016" PRIX64 ")", w[0], w[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::FILE* out = argc > 1 ? std::fopen(argv[1], "w") : stdout;
+    if (out == nullptr) fail("cannot open the output file");
+
+    mpfr_t pi, p, gamma, v, x;
+    mpfr_inits2(working, pi, p, gamma, v, x, nullptr);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    // The unit's pi is pi rounded to 66 bits; check the bits against MPFR's.
+    mpfr_set_uj_2exp(p, pi_significand, -62, MPFR_RNDN);
+    mpfr_set_ui_2exp(x, pi_extra, -64, MPFR_RNDN);
+    mpfr_add(p, p, x, MPFR_RNDN);
+    mpfr_t rounded;
+    mpfr_init2(rounded, 66);
+    mpfr_set(rounded, pi, MPFR_RNDN);
+    bool same = mpfr_equal_p(rounded, p) != 0;
+    mpfr_clear(rounded);
+    if (!same) fail("the unit's pi is not pi rounded to 66 bits");
+
+    mpfr_div(gamma, pi, p, MPFR_RNDN);
+    mpfr_sub_ui(gamma, gamma, 1, MPFR_RNDN);
+    if (mpfr_sgn(gamma) <= 0) fail("gamma is expected positive");
+    // gamma = G x 2^-(128 + shift) with 2^127 <= G < 2^128, G rounded.
+    long shift = -mpfr_get_exp(gamma);
+    std::uint64_t g128[2];
+    std::uint64_t g256[4];
+    mpfr_mul_2si(v, gamma, 128 + shift, MPFR_RNDN);
+    to_words(v, 128, g128);
+    mpfr_mul_2si(v, gamma, 256 + shift, MPFR_RNDN);
+    to_words(v, 256, g256);
+    if ((g128[0] >> 63) == 0 || (g256[0] >> 63) == 0) fail("gamma not normalized");
+
+    std::fprintf(out,
+                 "// The constants of fsin and fcos, written by tests/x87/tables/"
+                 "make_trig_tables.cpp\n"
+                 "// from MPFR at 400 bits: do not edit.\n\n");
+    std::fprintf(out,
+                 "// gamma = pi / p - 1 > 0 for the unit's 66-bit pi p: gamma_128 x 2^-(128 + "
+                 "gamma_shift)\n"
+                 "// and gamma_256 x 2^-(256 + gamma_shift), each rounded to nearest.\n");
+    std::fprintf(out, "inline constexpr int gamma_shift = %ld;\n", shift);
+    std::fprintf(out, "inline constexpr u128 gamma_128 = ");
+    print_u128(out, g128);
+    std::fprintf(out, ";\ninline constexpr U256 gamma_256 = {");
+    print_u128(out, g256);
+    std::fprintf(out, ", ");
+    print_u128(out, g256 + 2);
+    std::fprintf(out, "};\n\n");
+
+    // P = p / 2 in units of 2^-65, and floor(2^192 / P) for the reduction's quotient.
+    std::uint64_t big_p[2];
+    std::uint64_t inverse[2];
+    mpfr_mul_2si(v, p, 64, MPFR_RNDN);
+    to_words(v, 128, big_p);
+    mpfr_ui_div(v, 1, v, MPFR_RNDN);
+    mpfr_mul_2si(v, v, 192, MPFR_RNDN);
+    mpfr_rint_floor(v, v, MPFR_RNDN);
+    to_words(v, 128, inverse);
+    std::fprintf(out,
+                 "// P = p / 2 in units of 2^-65, exactly, and floor(2^192 / P).\n"
+                 "inline constexpr u128 half_pi_units = ");
+    print_u128(out, big_p);
+    std::fprintf(out, ";\ninline constexpr u128 half_pi_inverse = ");
+    print_u128(out, inverse);
+    std::fprintf(out, ";\n\n");
+
+    std::fprintf(out,
+                 "// sin(j/64) and cos(j/64) for j = 1 ... 50 in units of 2^-128, rounded to "
+                 "nearest:\n// row j - 1.\n");
+    std::fprintf(out, "inline constexpr TablePoint table_points[50] = {\n");
+    for (int j = 1; j <= 50; ++j) {
+        std::uint64_t s[2];
+        std::uint64_t c[2];
+        mpfr_set_ui_2exp(x, static_cast<unsigned long>(j), -6, MPFR_RNDN);
+        mpfr_sin(v, x, MPFR_RNDN);
+        mpfr_mul_2si(v, v, 128, MPFR_RNDN);
+        to_words(v, 128, s);
+        mpfr_cos(v, x, MPFR_RNDN);
+        mpfr_mul_2si(v, v, 128, MPFR_RNDN);
+        to_words(v, 128, c);
+        std::fprintf(out, "    {");
+        print_u128(out, s);
+        std::fprintf(out, ",\n     ");
+        print_u128(out, c);
+        std::fprintf(out, "},  // %d/64\n", j);
+    }
+    std::fprintf(out, "};\n");
+    mpfr_clears(pi, p, gamma, v, x, nullptr);
+    if (out != stdout && std::fclose(out) != 0) fail("cannot write the output file");
+    return 0;
+}

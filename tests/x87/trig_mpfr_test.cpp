@@ -1,0 +1,201 @@
+// fsin and fcos of the software unit against MPFR on patterned operands: significands built
+// from runs of ones and zeros, exponents spread over the whole range and gathered at the
+// boundaries of the paths (2^-33, 2^-7, 1/2, the reduction's first multiples, 2^62), under
+// every rounding mode. A few seconds by default; CALC_TRIG_OPERANDS=N runs N operands per
+// operation and prints the count of calls left to the wide path.
+#if CALC_SOFTWARE_UNIT && CALC_TEST_MPFR
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "x87/extended.h"
+#include "x87/fp_constants.h"
+#include "x87/soft/trig_paths.h"
+#include "x87/unit_operations.h"
+
+// After <cstdint>, so that MPFR declares its intmax_t functions.
+#include "x87/mpfr_reference.h"
+
+namespace calc::test {
+namespace {
+
+constexpr mpfr_prec_t working = 400;
+
+// v rounded into the extended format (denormals included) under an MPFR rounding mode.
+Bits rounded(mpfr_srcptr v, mpfr_rnd_t mode) {
+    mpfr_t r, s;
+    mpfr_init2(r, 64);
+    mpfr_init2(s, 64);
+    mpfr_exp_t saved_min = mpfr_get_emin();
+    mpfr_set_emin(-16444);
+    int t = mpfr_set(r, v, mode);
+    t = mpfr_check_range(r, t, mode);
+    mpfr_subnormalize(r, t, mode);
+    mpfr_set_emin(saved_min);
+    Bits out{static_cast<std::uint16_t>(mpfr_signbit(r) ? 0x8000 : 0), 0};
+    if (!mpfr_zero_p(r)) {
+        long e = mpfr_get_exp(r) - 1;
+        long field = e + 16383;
+        mpfr_mul_2si(s, r, field >= 1 ? 63 - e : 16382 + 63, MPFR_RNDN);
+        mpfr_abs(s, s, MPFR_RNDN);
+        out.significand = mpfr_get_uj(s, MPFR_RNDN);
+        out.sign_exponent |= static_cast<std::uint16_t>(field >= 1 ? field : 0);
+    }
+    mpfr_clears(r, s, nullptr);
+    return out;
+}
+
+class Reference {
+  public:
+    Reference() {
+        mpfr_inits2(working, pi_over_p_, t_, nullptr);
+        mpfr_init2(v_, working + 1);
+        mpfr_init2(x_, 64);
+        mpfr_t p, extra;
+        mpfr_inits2(working, p, extra, nullptr);
+        mpfr_set_uj_2exp(p, 0xC90FDAA22168C234, -62, MPFR_RNDN);
+        mpfr_set_ui_2exp(extra, 3, -64, MPFR_RNDN);
+        mpfr_add(p, p, extra, MPFR_RNDN);
+        mpfr_const_pi(pi_over_p_, MPFR_RNDN);
+        mpfr_div(pi_over_p_, pi_over_p_, p, MPFR_RNDN);
+        mpfr_clears(p, extra, nullptr);
+    }
+    ~Reference() { mpfr_clears(pi_over_p_, t_, v_, x_, nullptr); }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+
+    // sin or cos of x pi / p (0 < |x| < 2^63) under the mode: truncated at 400 bits, then
+    // half a unit away from zero when inexact, so that no 64-bit boundary is hit by rounding.
+    // tiny: below 2^-16382 after rounding to 64 bits with an unbounded exponent, the x87's
+    // rule for underflow.
+    Bits operator()(bool cosine, Bits x, mpfr_rnd_t mode, bool& tiny) {
+        set_extended(x_, x);
+        mpfr_mul(t_, x_, pi_over_p_, MPFR_RNDN);
+        mpfr_set_prec(v_, working);
+        int inexact = cosine ? mpfr_cos(v_, t_, MPFR_RNDZ) : mpfr_sin(v_, t_, MPFR_RNDZ);
+        mpfr_prec_round(v_, working + 1, MPFR_RNDN);
+        if (inexact != 0) {
+            if (mpfr_sgn(v_) > 0) {
+                mpfr_nextabove(v_);
+            } else {
+                mpfr_nextbelow(v_);
+            }
+        }
+        mpfr_t r;
+        mpfr_init2(r, 64);
+        mpfr_set(r, v_, mode);
+        tiny = mpfr_get_exp(r) - 1 < -16382;
+        mpfr_clear(r);
+        return rounded(v_, mode);
+    }
+
+  private:
+    mpfr_t pi_over_p_, t_, v_, x_;
+};
+
+// A significand of alternating runs of ones and zeros with the integer bit set, or plain
+// random bits.
+std::uint64_t patterned_significand(std::mt19937_64& g) {
+    if (g() % 4 == 0) return g() | std::uint64_t{1} << 63;
+    std::uint64_t m = 0;
+    int bit = 63;
+    bool ones = true;
+    while (bit >= 0) {
+        int run = 1 + static_cast<int>(g() % 24);
+        for (int i = 0; i < run && bit >= 0; ++i, --bit) {
+            if (ones) m |= std::uint64_t{1} << bit;
+        }
+        ones = !ones;
+    }
+    return m | std::uint64_t{1} << 63;
+}
+
+// Exponents (of the top bit) anywhere, or at the paths' boundaries and one or two off.
+int patterned_exponent(std::mt19937_64& g) {
+    static const int boundaries[] = {-16445, -16383, -16382, -1000, -40, -34, -33, -32,
+                                     -31,    -8,     -7,     -6,    -2,  -1,  0,   1,
+                                     2,      3,      31,     32,    60,  61,  62};
+    switch (g() % 3) {
+        case 0:
+            return -16445 + static_cast<int>(g() % (16445 + 63));
+        case 1:
+            return -64 + static_cast<int>(g() % 127);
+        default: {
+            int b = boundaries[g() % (sizeof boundaries / sizeof boundaries[0])];
+            int e = b + static_cast<int>(g() % 5) - 2;
+            return e < -16445 ? -16445 : (e > 62 ? 62 : e);
+        }
+    }
+}
+
+Bits operand(std::mt19937_64& g) {
+    int e = patterned_exponent(g);
+    std::uint64_t m = patterned_significand(g);
+    std::uint16_t sign = (g() & 1) != 0 ? 0x8000 : 0;
+    if (e >= -16382) return Bits{static_cast<std::uint16_t>(sign | (e + 16383)), m};
+    // A denormal: the significand shifted down to the exponent field's 0.
+    int shift = -16382 - e;
+    return Bits{sign, shift >= 64 ? 1 : (m >> shift == 0 ? 1 : m >> shift)};
+}
+
+long operands_per_operation() {
+    const char* n = std::getenv("CALC_TRIG_OPERANDS");
+    return n != nullptr ? std::atol(n) : 200000;
+}
+
+TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
+    Reference reference;
+    std::mt19937_64 g(20261224);
+    const mpfr_rnd_t modes[4] = {MPFR_RNDN, MPFR_RNDD, MPFR_RNDU, MPFR_RNDZ};
+    std::uint16_t saved = unit::control_word();
+    long n = operands_per_operation();
+    long wide[2] = {0, 0};
+    long misrounded[2] = {0, 0};
+    for (long i = 0; i < n; ++i) {
+        Bits b = operand(g);
+        // Mostly to nearest, the program's mode; every fourth operand in a directed one.
+        unsigned mode = i % 4 == 3 ? 1 + static_cast<unsigned>(g() % 3) : 0;
+        for (int cosine = 0; cosine < 2; ++cosine) {
+            Extended x = Extended::from_parts(b.sign_exponent, b.significand);
+            unit::load_control_word(static_cast<std::uint16_t>(all_masked | mode << 10));
+            unit::clear_exceptions();
+            Bits got = bits_of(cosine != 0 ? unit::cosine(x) : unit::sine(x));
+            unsigned flags = unit::status_word() & x87::exception_flags;
+            bool tiny;
+            Bits want = reference(cosine != 0, b, modes[mode], tiny);
+            unsigned want_flags = x87::precision_flag |
+                                  ((b.sign_exponent & 0x7FFF) == 0 ? x87::denormal_flag : 0) |
+                                  (tiny ? x87::underflow_flag : 0);
+            if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
+                flags != want_flags) {
+                if (++misrounded[cosine] <= 10) {
+                    ADD_FAILURE() << (cosine != 0 ? "cos " : "sin ") << std::hex << b.sign_exponent
+                                  << ":" << b.significand << " mode " << mode << ": got "
+                                  << got.sign_exponent << ":" << got.significand << " flags "
+                                  << flags << ", want " << want.sign_exponent << ":"
+                                  << want.significand << " flags " << want_flags;
+                }
+            }
+            Extended scratch;
+            unit::clear_exceptions();
+            if (!soft::trig_fast(soft::reduce_trig(x, cosine != 0), scratch)) ++wide[cosine];
+        }
+    }
+    unit::load_control_word(saved);
+    unit::clear_exceptions();
+    EXPECT_EQ(misrounded[0], 0);
+    EXPECT_EQ(misrounded[1], 0);
+    std::printf(
+        "%ld operands per operation: fsin %ld misrounded, %ld to the wide path; "
+        "fcos %ld misrounded, %ld to the wide path\n",
+        n, misrounded[0], wide[0], misrounded[1], wide[1]);
+}
+
+}  // namespace
+}  // namespace calc::test
+
+#endif

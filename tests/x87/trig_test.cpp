@@ -1,0 +1,140 @@
+// fsin and fcos of the software unit on rows chosen for each of its paths: the correctly
+// rounded result under every rounding mode and the flags, and that the row takes the path
+// it was built for (a hard row that the fast path decided would not test the wide one).
+#if CALC_SOFTWARE_UNIT
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "x87/extended.h"
+#include "x87/fp_constants.h"
+#include "x87/soft/trig_constants.h"
+#include "x87/soft/trig_paths.h"
+#include "x87/trig_cases.h"
+#include "x87/unit_operations.h"
+
+namespace calc::test {
+namespace {
+
+const TrigRow rows[] = {
+#include "x87/trig_cases.inc"
+};
+
+Extended run(const TrigRow& row) {
+    Extended x = Extended::from_parts(row.x.sign_exponent, row.x.significand);
+    return row.cosine ? unit::cosine(x) : unit::sine(x);
+}
+
+class TrigRows : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        unit::load_control_word(saved_);
+        unit::clear_exceptions();
+    }
+
+  private:
+    std::uint16_t saved_ = unit::control_word();
+};
+
+TEST_F(TrigRows, ResultsAndFlagsUnderEveryRoundingMode) {
+    for (const TrigRow& row : rows) {
+        const Bits want[4] = {row.nearest, row.down, row.up, row.chop};
+        for (unsigned mode = 0; mode < 4; ++mode) {
+            unit::load_control_word(static_cast<std::uint16_t>(all_masked | mode << 10));
+            unit::clear_exceptions();
+            Bits got = bits_of(run(row));
+            unsigned flags = unit::status_word() & x87::exception_flags;
+            EXPECT_EQ(got.sign_exponent, want[mode].sign_exponent)
+                << row.what << ", rounding " << mode;
+            EXPECT_EQ(got.significand, want[mode].significand) << row.what << ", rounding " << mode;
+            EXPECT_EQ(flags, row.flags) << row.what << ", rounding " << mode;
+        }
+    }
+}
+
+TEST_F(TrigRows, EachRowTakesItsPath) {
+    unit::load_control_word(all_masked);
+    for (const TrigRow& row : rows) {
+        if (row.path != TrigPath::fast && row.path != TrigPath::wide) continue;
+        Extended x = Extended::from_parts(row.x.sign_exponent, row.x.significand);
+        soft::TrigArgument a = soft::reduce_trig(x, row.cosine);
+        unit::clear_exceptions();
+        Extended fast;
+        bool decided = soft::trig_fast(a, fast);
+        EXPECT_EQ(decided, row.path == TrigPath::fast) << row.what;
+        if (decided) {
+            EXPECT_EQ(bits_of(fast).significand, row.nearest.significand) << row.what;
+        } else {
+            // Undecided, the fast path raised nothing; the wide one gives the result.
+            EXPECT_EQ(unit::status_word() & x87::exception_flags, 0u) << row.what;
+            Bits wide = bits_of(soft::trig_wide(a));
+            EXPECT_EQ(wide.sign_exponent, row.nearest.sign_exponent) << row.what;
+            EXPECT_EQ(wide.significand, row.nearest.significand) << row.what;
+        }
+    }
+}
+
+// Every path is reached by some row, so none of them goes untested.
+TEST(TrigRowsCover, EveryPath) {
+    bool seen[4] = {};
+    for (const TrigRow& row : rows) seen[static_cast<int>(row.path)] = true;
+    for (bool s : seen) EXPECT_TRUE(s);
+}
+
+}  // namespace
+}  // namespace calc::test
+
+namespace calc::soft {
+Unpacked reduction_pi();
+}  // namespace calc::soft
+
+namespace calc::test {
+namespace {
+
+// The reduction's P is the unit's own 66-bit pi, halved, as its constant load has it.
+TEST(TrigReduction, HalfPiIsTheUnitsPi) {
+    soft::Unpacked p = soft::reduction_pi();
+    EXPECT_EQ(p.e, 1);
+    EXPECT_EQ(p.m & ((soft::u128{1} << 62) - 1), 0u);
+    EXPECT_TRUE(soft::trig::half_pi_units == p.m >> 62);
+}
+
+// The reduction's quadrant and sign on operands whose reduced argument is known: r is
+// x 2^65 - k P in units of 2^-65, with P = 0x3243F6A8885A308D3 (p / 2).
+TEST(TrigReduction, QuadrantSignAndFunction) {
+    struct Case {
+        bool cosine;
+        Bits x;
+        bool takes_cosine;
+        bool negative;
+        const char* what;
+    };
+    constexpr std::uint64_t top = std::uint64_t{1} << 63;
+    const Case cases[] = {
+        {false, {0x3FFD, top}, false, false, "sin 1/4: no reduction"},
+        {false, {0xBFFD, top}, false, true, "sin -1/4: the sign of x"},
+        {true, {0xBFFD, top}, true, false, "cos -1/4: even"},
+        {false, {0x3FFF, top}, true, false, "sin 1: k = 1, cos t"},
+        {true, {0x3FFF, top}, false, false, "cos 1: k = 1, r < 0: -sin(-t) = sin t"},
+        {true, {0x3FFF, 0xC000000000000000}, false, false, "cos 1.5: k = 1, r < 0: -sin(-t)"},
+        {false, {0x4000, top}, true, false, "sin 2: k = 1, r > 0, cos t"},
+        {false, {0x4000, 0xC000000000000000}, false, false, "sin 3: k = 2, r < 0: -sin(-t)"},
+        {false, {0x4001, top}, true, true, "sin 4: k = 3, r < 0: -cos t"},
+        {true, {0x4000, 0xC000000000000000}, true, true, "cos 3: k = 2: -cos t"},
+        {false, {0x4001, 0x9000000000000000}, true, true, "sin 4.5: k = 3: -cos t"},
+        {true, {0x4001, 0x9000000000000000}, false, true, "cos 4.5: k = 3, r < 0: sin(-t)"},
+        {true, {0x4001, 0xE000000000000000}, true, false, "cos 7: k = 4, cos t"},
+    };
+    for (const Case& c : cases) {
+        Extended x = Extended::from_parts(c.x.sign_exponent, c.x.significand);
+        soft::TrigArgument a = soft::reduce_trig(x, c.cosine);
+        EXPECT_EQ(a.cosine, c.takes_cosine) << c.what;
+        EXPECT_EQ(a.negative, c.negative) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace calc::test
+
+#endif

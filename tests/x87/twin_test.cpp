@@ -1,0 +1,134 @@
+// The software unit beside this machine's x87, on the patterned operands of
+// operand_patterns.h: for every exact operation, under each of the four rounding controls,
+// the same result bits and the same six exception flags. Built on x86-64 only, with the
+// software unit's sources compiled beside the hardware.
+//
+// The part run by ctest is bounded (a few seconds); a longer run by hand:
+//   CALC_TWIN_OPERANDS=1000000 build/x87_twin_tests
+// checks that many operands per operation and rounding control.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "x87/operand_patterns.h"
+#include "x87/soft/soft_unit.h"
+#include "x87/unit_operations.h"
+#include "x87/x87_operations.h"
+
+namespace calc::test {
+namespace {
+
+long operands_per_run() {
+    const char* text = std::getenv("CALC_TWIN_OPERANDS");
+    long n = text != nullptr ? std::atol(text) : 0;
+    return n > 0 ? n : 20000;
+}
+
+// The rounding control's four settings, as the control word's bits 10 and 11 hold them.
+constexpr std::uint16_t roundings[] = {0x0000, 0x0400, 0x0800, 0x0C00};
+const char* const rounding_names[] = {"nearest", "down", "up", "chop"};
+
+struct Outcome {
+    Bits result;
+    unsigned flags;
+};
+
+Outcome on_hardware(std::uint16_t control, Op op, Bits a, Bits b) {
+    x87::load_control_word(control);
+    x87::clear_exceptions();
+    Bits r = run_hardware(op, a, b);
+    return Outcome{r, static_cast<unsigned>(x87::status_word() & x87::exception_flags)};
+}
+
+Outcome on_twin(std::uint16_t control, Op op, Bits a, Bits b) {
+    unit::load_control_word(control);
+    unit::clear_exceptions();
+    Bits r = run_on_unit(op, a, b);
+    return Outcome{r, static_cast<unsigned>(unit::status_word() & x87::exception_flags)};
+}
+
+bool same(const Outcome& x, const Outcome& y) {
+    return x.result.sign_exponent == y.result.sign_exponent &&
+           x.result.significand == y.result.significand && x.flags == y.flags;
+}
+
+void print(const char* what, Bits x) {
+    std::printf(" %s %04X:%016llX", what, x.sign_exponent,
+                static_cast<unsigned long long>(x.significand));
+}
+
+// The differences over `count` operands of one operation under one rounding control; the
+// first few are printed with their operands.
+long differences(Op op, int rounding, long count) {
+    OperandPatterns patterns(0x5EED0000u + static_cast<unsigned>(op) * 16u +
+                             static_cast<unsigned>(rounding));
+    std::uint16_t control = static_cast<std::uint16_t>(all_masked | roundings[rounding]);
+    std::uint16_t saved = x87::control_word();
+    long found = 0;
+    for (long i = 0; i < count; ++i) {
+        Bits a;
+        Bits b;
+        patterns.operands(op, a, b);
+        Outcome hardware = on_hardware(control, op, a, b);
+        Outcome twin = on_twin(control, op, a, b);
+        if (same(hardware, twin)) continue;
+        if (++found <= 5) {
+            std::printf("%s %d under %s:", "operation", static_cast<int>(op),
+                        rounding_names[rounding]);
+            print("a", a);
+            print("b", b);
+            print("x87", hardware.result);
+            std::printf(" %02X", hardware.flags);
+            print("twin", twin.result);
+            std::printf(" %02X\n", twin.flags);
+        }
+    }
+    x87::load_control_word(saved);
+    x87::clear_exceptions();
+    return found;
+}
+
+struct Checked {
+    Op op;
+    const char* name;
+};
+
+// Every operation whose result the x87 gives exactly (correctly rounded, or exact).
+const Checked exact_operations[] = {
+    {Op::load, "load"},         {Op::store, "store"},       {Op::add, "add"},
+    {Op::subtract, "subtract"}, {Op::multiply, "multiply"}, {Op::divide, "divide"},
+    {Op::square_root, "sqrt"},  {Op::less, "less"},         {Op::equal, "equal"},
+    {Op::compare, "compare"},   {Op::truncate, "truncate"}, {Op::to_int, "to_int"},
+    {Op::scale, "scale"},
+};
+
+class Twin : public ::testing::TestWithParam<Checked> {};
+
+TEST_P(Twin, SameResultsAndFlagsAsTheX87UnderEveryRounding) {
+    long count = operands_per_run();
+    for (int rounding = 0; rounding < 4; ++rounding)
+        EXPECT_EQ(differences(GetParam().op, rounding, count), 0)
+            << GetParam().name << " under " << rounding_names[rounding];
+}
+
+INSTANTIATE_TEST_SUITE_P(ExactOperations, Twin, ::testing::ValuesIn(exact_operations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Twin, ConstantsUnderEveryRounding) {
+    for (Op op : {Op::pi, Op::ln_2, Op::log2_e}) {
+        for (int rounding = 0; rounding < 4; ++rounding) {
+            auto control = static_cast<std::uint16_t>(all_masked | roundings[rounding]);
+            Outcome hardware = on_hardware(control, op, Bits{}, Bits{});
+            Outcome twin = on_twin(control, op, Bits{}, Bits{});
+            EXPECT_TRUE(same(hardware, twin))
+                << "constant " << static_cast<int>(op) << " under " << rounding_names[rounding];
+        }
+    }
+    x87::load_control_word(all_masked);
+    x87::clear_exceptions();
+}
+
+}  // namespace
+}  // namespace calc::test
