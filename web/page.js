@@ -82,6 +82,7 @@ function fromWorker(m) {
   } else if (m.failed) {
     running = false;
     status.textContent = 'The program could not run: ' + m.failed;
+    document.body.dataset.failed = m.failed;
   }
 }
 

@@ -55,6 +55,9 @@ const imports = {
     calc_device_seek: () => {},
     calc_device_is_character_device: (handle) => (handle >= 0 && handle <= 2 ? 1 : 0),
     __call_sighandler: (handler, signal) => table.get(handler)(signal),
+    // The run-time library waits on a handle only after a write that would block, which
+    // these never do: every handle is ready.
+    __syscall_poll: (handles, count) => count,
   },
   wasi_snapshot_preview1: {
     fd_write: fdWrite,

@@ -116,8 +116,11 @@ async function main() {
     const prompts = ['A', 'B', 'X'];
     for (let i = 0; i < c.typed.length; i++) {
       const wanted = prompt(prompts[i]).trimEnd();
-      await page.waitForFunction((w) => terminalLines().some((l) => l.endsWith(w)),
-                                 { timeout: deadline, polling: 20 }, wanted);
+      await page.waitForFunction(
+          (w) => document.body.dataset.failed || terminalLines().some((l) => l.endsWith(w)),
+          { timeout: deadline, polling: 20 }, wanted);
+      const failure = await page.evaluate(() => document.body.dataset.failed);
+      if (failure) throw new Error('the program could not run: ' + failure);
       await typeLine(page, c.typed[i]);
     }
     await page.waitForFunction(() => document.body.dataset.status !== undefined,
