@@ -9,6 +9,7 @@
 
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
+#include "x87/soft/soft_float.h"
 #include "x87/soft/trig_constants.h"
 #include "x87/soft/trig_paths.h"
 #include "x87/trig_cases.h"
@@ -81,16 +82,6 @@ TEST(TrigRowsCover, EveryPath) {
     for (const TrigRow& row : rows) seen[static_cast<int>(row.path)] = true;
     for (bool s : seen) EXPECT_TRUE(s);
 }
-
-}  // namespace
-}  // namespace calc::test
-
-namespace calc::soft {
-Unpacked reduction_pi();
-}  // namespace calc::soft
-
-namespace calc::test {
-namespace {
 
 // The reduction's P is the unit's own 66-bit pi, halved, as its constant load has it.
 TEST(TrigReduction, HalfPiIsTheUnitsPi) {

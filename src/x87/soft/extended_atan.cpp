@@ -239,12 +239,8 @@ AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
             AtanPath::undecided};
 }
 
-}  // namespace calc::soft
-
-namespace calc::unit {
-
 Extended partial_arctangent(Extended y, Extended x) {
-    return soft::partial_arctangent_traced(y, x).result;
+    return partial_arctangent_traced(y, x).result;
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -152,12 +152,8 @@ Exp2Traced exp2_minus_1_traced(Extended x, bool skip_fast) {
             Exp2Path::undecided};
 }
 
-}  // namespace calc::soft
-
-namespace calc::unit {
-
 Extended exp2_minus_1(Extended x) {
-    return soft::exp2_minus_1_traced(x).result;
+    return exp2_minus_1_traced(x).result;
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft
