@@ -3,8 +3,6 @@
 // boundaries of the paths (2^-33, 2^-7, 1/2, the reduction's first multiples, 2^62), under
 // every rounding mode. A few seconds by default; CALC_TRIG_OPERANDS=N runs N operands per
 // operation and prints the count of calls left to the wide path.
-#if CALC_SOFTWARE_UNIT && CALC_TEST_MPFR
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -197,5 +195,3 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
 
 }  // namespace
 }  // namespace calc::test
-
-#endif

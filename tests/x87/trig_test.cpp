@@ -1,8 +1,6 @@
 // fsin and fcos of the software unit on rows chosen for each of its paths: the correctly
 // rounded result under every rounding mode and the flags, and that the row takes the path
 // it was built for (a hard row that the fast path decided would not test the wide one).
-#if CALC_SOFTWARE_UNIT
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -127,5 +125,3 @@ TEST(TrigReduction, QuadrantSignAndFunction) {
 
 }  // namespace
 }  // namespace calc::test
-
-#endif
