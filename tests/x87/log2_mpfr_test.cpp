@@ -15,12 +15,7 @@
 namespace calc::test {
 namespace {
 
-constexpr std::uint16_t all_masked = 0x137F;
 constexpr int operands_per_operation = 60000;
-
-Extended extended_of(Bits b) {
-    return Extended::from_parts(b.sign_exponent, b.significand);
-}
 
 // Whether both paths' approximations lie within their bounds of the true value; the largest
 // share of a bound an error takes goes to `share`.

@@ -26,12 +26,6 @@ const LogRow rows[] = {
 #include "x87/log2_cases.inc"
 };
 
-constexpr std::uint16_t all_masked = 0x137F;
-
-Extended extended_of(Bits b) {
-    return Extended::from_parts(b.sign_exponent, b.significand);
-}
-
 // The operation on the row's operands (y negated with `negate`): result and flags.
 Bits run(const LogRow& row, bool negate, unsigned& flags) {
     unit::load_control_word(all_masked);

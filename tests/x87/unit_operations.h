@@ -29,6 +29,11 @@ Bits bits_of(X x) {
     return layout::parts_of(x);
 }
 
+// An operand of the unit named here.
+inline Extended extended_of(Bits b) {
+    return from_bits<Extended>(b);
+}
+
 // The operation of the row on the unit, from volatile operands so that nothing is folded at
 // compile time.
 inline Bits run_on_unit(Op op, Bits a_bits, Bits b_bits) {
