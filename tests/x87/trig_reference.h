@@ -10,20 +10,32 @@
 
 namespace calc::test {
 
+// The unit's 66-bit pi p: the 64 bits of its constant load, then the two bits 11.
+inline constexpr std::uint64_t unit_pi_significand = 0xC90FDAA22168C234;
+inline constexpr unsigned unit_pi_extra = 3;
+
+// p into `target` (of 66 bits or more), exactly.
+inline void set_unit_pi(mpfr_ptr target) {
+    mpfr_t extra;
+    mpfr_init2(extra, 2);
+    mpfr_set_uj_2exp(target, unit_pi_significand, -62, MPFR_RNDN);
+    mpfr_set_ui_2exp(extra, unit_pi_extra, -64, MPFR_RNDN);
+    mpfr_add(target, target, extra, MPFR_RNDN);
+    mpfr_clear(extra);
+}
+
 class TrigReference {
   public:
     static constexpr mpfr_prec_t working = 400;
 
     TrigReference() {
         mpfr_init2(pi_over_p_, working);
-        mpfr_t p, extra;
-        mpfr_inits2(working, p, extra, nullptr);
-        mpfr_set_uj_2exp(p, 0xC90FDAA22168C234, -62, MPFR_RNDN);
-        mpfr_set_ui_2exp(extra, 3, -64, MPFR_RNDN);
-        mpfr_add(p, p, extra, MPFR_RNDN);
+        mpfr_t p;
+        mpfr_init2(p, working);
+        set_unit_pi(p);
         mpfr_const_pi(pi_over_p_, MPFR_RNDN);
         mpfr_div(pi_over_p_, pi_over_p_, p, MPFR_RNDN);
-        mpfr_clears(p, extra, nullptr);
+        mpfr_clear(p);
     }
     ~TrigReference() { mpfr_clear(pi_over_p_); }
     TrigReference(const TrigReference&) = delete;
