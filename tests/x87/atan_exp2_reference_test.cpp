@@ -234,6 +234,12 @@ void atan_operands(Operands& g, Bits& y, Bits& x) {
     x = g.value(g.coin(), ex, g.in(0, 5) == 0 ? std::uint64_t{1} << 63 : g.significand());
 }
 
+// A patterned operand's result: MPFR's, and inexact (no operand drawn has an exact result).
+bool rounded_as(Bits got, Bits want) {
+    return got.sign_exponent == want.sign_exponent && got.significand == want.significand &&
+           (soft::state.status & x87::precision_flag) != 0;
+}
+
 // Every operand's result against MPFR's, and both paths' approximations against their
 // error bounds (the largest share of its bound an error takes is reported).
 TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
@@ -256,9 +262,7 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
         wide_share =
             std::max(wide_share, reference.share_of_bound(soft::exp2_wide_approximation(u)));
         Bits got = bits_of(t.result);
-        bool inexact = (soft::state.status & x87::precision_flag) != 0;
-        if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
-            !inexact) {
+        if (!rounded_as(got, want)) {
             if (++misrounded <= 10)
                 ADD_FAILURE() << "f2xm1 " << text(x) << ": " << text(got) << ", MPFR "
                               << text(want);
@@ -291,9 +295,7 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
         wide_share =
             std::max(wide_share, reference.share_of_bound(soft::atan_wide_approximation(ey, ex)));
         Bits got = bits_of(t.result);
-        bool inexact = (soft::state.status & x87::precision_flag) != 0;
-        if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
-            !inexact) {
+        if (!rounded_as(got, want)) {
             if (++misrounded <= 10)
                 ADD_FAILURE() << "fpatan " << text(y) << ", " << text(x) << ": " << text(got)
                               << ", MPFR " << text(want);
