@@ -40,7 +40,7 @@ bool within_bounds(Bits y, Bits x, bool one_plus, double& share) {
 }
 
 void check_against_mpfr(bool one_plus, std::uint64_t seed) {
-    std::uint16_t saved = unit::control_word();
+    ControlWordKept kept;
     LogOperands operands(seed);
     int wrong = 0;
     double share = 0;
@@ -69,8 +69,6 @@ void check_against_mpfr(bool one_plus, std::uint64_t seed) {
                           << " flags " << want.flags;
     }
     std::printf("largest share of an error bound taken: %.3g\n", share);
-    unit::load_control_word(saved);
-    unit::clear_exceptions();
 }
 
 TEST(Log2AgainstMpfr, Fyl2xOnPatternedOperands) {

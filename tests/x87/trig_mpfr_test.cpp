@@ -86,7 +86,7 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
     TrigReference reference;
     std::mt19937_64 g(20261224);
     const mpfr_rnd_t modes[4] = {MPFR_RNDN, MPFR_RNDD, MPFR_RNDU, MPFR_RNDZ};
-    std::uint16_t saved = unit::control_word();
+    ControlWordKept kept;
     long n = operands_per_operation();
     long wide[2] = {0, 0};
     long misrounded[2] = {0, 0};
@@ -120,8 +120,6 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
             if (!soft::trig_fast(soft::reduce_trig(x, cosine != 0), scratch)) ++wide[cosine];
         }
     }
-    unit::load_control_word(saved);
-    unit::clear_exceptions();
     EXPECT_EQ(misrounded[0], 0);
     EXPECT_EQ(misrounded[1], 0);
     std::printf(

@@ -26,14 +26,8 @@ Extended run(const TrigRow& row) {
 }
 
 class TrigRows : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        unit::load_control_word(saved_);
-        unit::clear_exceptions();
-    }
-
   private:
-    std::uint16_t saved_ = unit::control_word();
+    ControlWordKept kept_;
 };
 
 TEST_F(TrigRows, ResultsAndFlagsUnderEveryRoundingMode) {

@@ -17,6 +17,22 @@ namespace calc::test {
 inline constexpr std::uint16_t all_masked = x87::initial_control_word | x87::affine_infinity;
 static_assert(all_masked == 0x137F);
 
+// The unit's control word as it was, put back with the flags cleared when this ends: a test
+// that sets its own leaves the next one the unit it found.
+class ControlWordKept {
+  public:
+    ControlWordKept() : saved_(unit::control_word()) {}
+    ~ControlWordKept() {
+        unit::load_control_word(saved_);
+        unit::clear_exceptions();
+    }
+    ControlWordKept(const ControlWordKept&) = delete;
+    ControlWordKept& operator=(const ControlWordKept&) = delete;
+
+  private:
+    std::uint16_t saved_;
+};
+
 // The extended format in the memory layout both units keep. X is long double on the x87 or
 // the software unit's Extended.
 template <typename X>
