@@ -53,14 +53,18 @@ def run_on_terminal(program, inp, timeout):
     # A description of its own, non-blocking: the mark must not wait on a full terminal
     # while nothing reads it, and the program's handles must stay blocking.
     held = os.open(os.ttyname(slave), os.O_WRONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    ended = -1
     try:
         with open(inp, "rb") as fin:
             proc = subprocess.Popen([program], stdin=fin, stdout=slave, stderr=slave)
         os.close(slave)
         slave = -1
         deadline = time.monotonic() + timeout
-        readable = select.poll()
-        readable.register(master, select.POLLIN)
+        # The program's end wakes the wait too (a pidfd), so nothing polls on a clock.
+        ended = os.pidfd_open(proc.pid)
+        ready = select.poll()
+        ready.register(master, select.POLLIN)
+        ready.register(ended, select.POLLIN)
         got = bytearray()
         mark = b""
         unsent = b""
@@ -71,17 +75,20 @@ def run_on_terminal(program, inp, timeout):
                 proc.wait()
                 raise subprocess.TimeoutExpired(program, timeout)
             if not mark and proc.poll() is not None:
+                ready.unregister(ended)
                 mark = unsent = b"end of run " + os.urandom(24).hex().encode()
             if unsent:
                 try:
                     unsent = unsent[os.write(held, unsent):]
                 except BlockingIOError:
                     pass
-            if readable.poll(min(left, 0.01) * 1000):
+            # While the mark is not all written, come back soon to write the rest.
+            events = ready.poll((min(left, 0.01) if unsent else left) * 1000)
+            if any(fd == master for fd, _ in events):
                 got += os.read(master, 65536)
         return proc.returncode, bytes(got[:-len(mark)]), b""
     finally:
-        for fd in (slave, held, master):
+        for fd in (slave, held, master, ended):
             if fd >= 0:
                 os.close(fd)
 
