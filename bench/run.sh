@@ -17,12 +17,15 @@
 #    the same bytes and a C++ program that does the dialogue with std::complex and
 #    iostreams, each compiled here dynamically and statically; and the program built on
 #    the software unit (dynamic, MPFR and GMP linked in) against the default build.
-# 2. Long input, eight shapes of it (white space of four kinds before the first number,
+# 2. Long input, fifteen shapes of it (white space of four kinds before the first number,
 #    blanks inside the parenthesis, zeros before the first other digit, after the point
-#    and in an exponent), for both builds: user-space instructions per input byte
+#    and in an exponent; carriage returns in seven arrangements: after a trailing blank
+#    or tab, after blanks and tabs, alone, around a line feed, after an indented blank
+#    line), for both builds: user-space instructions per input byte
 #    (callgrind on 4 MiB, less the same shape with 1 KiB), wall time against
 #    `dd if=FILE of=/dev/null bs=512` on SIZE MiB of the same file, measured in pairs run
-#    back to back (pairs.c, --pairs N of them), and peak RSS against a one-line input.
+#    back to back (pairs.c, --pairs N of them), beside the same for the read(2) calls
+#    alone (reads.c), and peak RSS against a one-line input.
 #
 # Needs: cmake, gcc, g++, valgrind, /usr/bin/time, dd; hyperfine (1.17 or later) is used
 # for the dialogue's wall time when installed, else timeit.c.
@@ -89,6 +92,7 @@ fi
 say "compiling the comparison programs in $tmp"
 gcc -O2 -o "$tmp/timeit" "$bench/timeit.c" -lm
 gcc -O2 -o "$tmp/pairs" "$bench/pairs.c"
+gcc -O2 -o "$tmp/reads" "$bench/reads.c"
 gcc -O2 -o "$tmp/limit" "$bench/limit.c"
 gcc -O2 -static -o "$tmp/limit-static" "$bench/limit.c"
 g++ -std=c++20 -O2 -o "$tmp/stdcomplex" "$bench/stdcomplex.cpp"
@@ -211,13 +215,19 @@ echo
 
 # The shapes of long input: SHAPE BYTES writes the shape with BYTES bytes of its filler.
 shapes=(line-feeds crlf-pairs spaces tabs spaces-in-parenthesis leading-zeros
-        zeros-after-point zeros-in-exponent)
+        zeros-after-point zeros-in-exponent blank-crlf tab-crlf blank-tab-blank-crlf
+        three-blanks-crlf lone-cr crlf-cr indented-blank-lines)
 declare -A shape_label=(
     [line-feeds]="line feeds" [crlf-pairs]="CR LF pairs" [spaces]="spaces" [tabs]="tabs"
     [spaces-in-parenthesis]="spaces inside the parenthesis, before the real"
     [leading-zeros]="leading zeros \`(000…01,2)\`"
     [zeros-after-point]="zeros after the point \`(0.000…01,2)\`"
-    [zeros-in-exponent]="zeros in an exponent \`(1e000…01,2)\`")
+    [zeros-in-exponent]="zeros in an exponent \`(1e000…01,2)\`"
+    [blank-crlf]="a trailing blank on every line \`\" \\r\\n\"\`"
+    [tab-crlf]="a trailing tab on every line \`\"\\t\\r\\n\"\`"
+    [blank-tab-blank-crlf]="\`\" \\t \\r\\n\"\`" [three-blanks-crlf]="\`\"   \\r\\n\"\`"
+    [lone-cr]="lone carriage returns \`\"\\r\"\`" [crlf-cr]="\`\"\\r\\n\\r\"\`"
+    [indented-blank-lines]="78 blanks, then \`\"\\r\\n\"\` (indented blank lines)")
 repeat() {  # repeat PATTERN BYTES: the pattern over and over, BYTES bytes in all
     printf "$1" >"$tmp/repeat"
     while [ "$(stat -c %s "$tmp/repeat")" -lt "$2" ]; do
@@ -237,12 +247,19 @@ shape() {  # shape NAME BYTES
         leading-zeros) printf '('; repeat '0' "$2"; printf "$rest" ;;
         zeros-after-point) printf '(0.'; repeat '0' "$2"; printf "$rest" ;;
         zeros-in-exponent) printf '(1e'; repeat '0' "$2"; printf "$rest" ;;
+        blank-crlf) repeat ' \r\n' "$2"; printf "($rest" ;;
+        tab-crlf) repeat '\t\r\n' "$2"; printf "($rest" ;;
+        blank-tab-blank-crlf) repeat ' \t \r\n' "$2"; printf "($rest" ;;
+        three-blanks-crlf) repeat '   \r\n' "$2"; printf "($rest" ;;
+        lone-cr) repeat '\r' "$2"; printf "($rest" ;;
+        crlf-cr) repeat '\r\n\r' "$2"; printf "($rest" ;;
+        indented-blank-lines) repeat "$(printf '%78s' '')\\r\\n" "$2"; printf "($rest" ;;
     esac
 }
 
 big=$((4 * 1024 * 1024)) small=1024 bytes=$((size_mib * 1024 * 1024))
 builds=(complexcalc complexcalc-static)
-declare -A per_byte wall_p wall_dd wall_ratio p_rss one_rss
+declare -A per_byte wall_p wall_dd wall_ratio p_rss one_rss floor_ratio
 for n in "${builds[@]}"; do one_rss[$n]=$(peak_rss "${path[$n]}" "$tmp/oneline.in"); done
 dd_path=$(command -v dd)
 for i in "${shapes[@]}"; do
@@ -252,6 +269,9 @@ for i in "${shapes[@]}"; do
     shape "$i" "$bytes" >"$tmp/$i.in"
     # The output of the short form is the one every length of the shape must give.
     "$program" <"$tmp/$i.small" >"$tmp/$i.expected" 2>/dev/null || true
+    # The reads the translation must make, alone, against dd: the least ratio possible.
+    read -r _ _ floor_ratio[$i] < <("$tmp/pairs" "$pairs" 2 "$tmp/$i.in" "$tmp/wall.out" \
+        "$tmp/reads" -- "$dd_path" "if=$tmp/$i.in" of=/dev/null bs=512)
     for n in "${builds[@]}"; do
         check "${path[$n]}" "$tmp/$i.small" "$tmp/$i.expected"
         check "${path[$n]}" "$tmp/$i.in" "$tmp/$i.expected"
@@ -272,15 +292,18 @@ echo "Instructions per byte: the total Ir with 4 MiB of the filler less the tota
 echo "per byte of the difference (the dialogue and the fixed part of the shape cancel out)."
 echo "Wall time: $pairs pairs of a run of the program and a run of"
 echo "\`dd if=FILE of=/dev/null bs=512\` on the same file, back to back; the ratio is the"
-echo "median of the pairs' ratios."
+echo "median of the pairs' ratios. \"Reads alone\": the same for bench/reads.c, which makes only"
+echo "the read(2) calls of text input (512 bytes a request, one byte more after a request"
+echo "that ends in a carriage return) and nothing else: no program keeping the translation's"
+echo "rules goes below that ratio."
 echo
-echo "| input | program | instructions per byte | wall median (ms) | dd median (ms) | ratio to dd | peak RSS (KiB) | one-line input RSS (KiB) | difference (KiB) |"
-echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
+echo "| input | program | instructions per byte | wall median (ms) | dd median (ms) | ratio to dd | reads alone, ratio to dd | peak RSS (KiB) | one-line input RSS (KiB) | difference (KiB) |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 for i in "${shapes[@]}"; do
     for n in "${builds[@]}"; do
         k=$n.$i
         echo "| ${shape_label[$i]} | ${label[$n]} | ${per_byte[$k]} | $(ms "${wall_p[$k]}") |" \
-             "$(ms "${wall_dd[$k]}") | ${wall_ratio[$k]} | ${p_rss[$k]} | ${one_rss[$n]} |" \
+             "$(ms "${wall_dd[$k]}") | ${wall_ratio[$k]} | ${floor_ratio[$i]} | ${p_rss[$k]} | ${one_rss[$n]} |" \
              "$((p_rss[$k] - one_rss[$n])) |"
     done
 done
@@ -325,14 +348,14 @@ echo
 echo "Long input, each shape and build: at most 2 instructions per byte, at most 1.2x the time"
 echo "of dd, and a peak RSS within 64 KiB of the one-line input."
 echo
-echo "| input | program | instructions per byte | | ratio to dd | | peak RSS above one line (KiB) | |"
-echo "|---|---|---:|---|---:|---|---:|---|"
+echo "| input | program | instructions per byte | | ratio to dd | | reads alone, ratio to dd | peak RSS above one line (KiB) | |"
+echo "|---|---|---:|---|---:|---|---:|---:|---|"
 for i in "${shapes[@]}"; do
     for n in "${builds[@]}"; do
         k=$n.$i
         more=$((p_rss[$k] - one_rss[$n]))
         echo "| ${shape_label[$i]} | ${label[$n]} | ${per_byte[$k]} | $(verdict le "${per_byte[$k]}" 2) |" \
-             "${wall_ratio[$k]} | $(verdict le "${wall_ratio[$k]}" 1.2) |" \
+             "${wall_ratio[$k]} | $(verdict le "${wall_ratio[$k]}" 1.2) | ${floor_ratio[$i]} |" \
              "$more | $(verdict le "$more" 64) |"
     done
 done

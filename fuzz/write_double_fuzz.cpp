@@ -6,6 +6,7 @@
 // at most 15 characters plus the sign, the sign exactly for values below zero, the fixed
 // form exactly for estimated decimal exponents from -4 to 6, and the program's own reader
 // must read it back to the value within the six decimals written.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -76,14 +77,25 @@ int estimated_exponent(double x) {
     return m < 1.0L ? c - 1 : c;
 }
 
+// The double whose bit pattern the first bytes of the input give, least significant byte
+// first: assembled by value, so that a stored input means the same double on a big-endian
+// processor.
+constexpr std::uint64_t pattern_of(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8 && i < size; ++i) bits |= std::uint64_t{data[i]} << (8 * i);
+    return bits;
+}
+
+constexpr std::uint8_t one_point_five[] = {0, 0, 0, 0, 0, 0, 0xF8, 0x3F};
+static_assert(pattern_of(one_point_five, 8) == 0x3FF8000000000000);
+// A short input: the missing high bytes are zero.
+static_assert(pattern_of(one_point_five + 6, 2) == 0x3FF8);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    std::uint8_t bits[8] = {};
-    std::memcpy(bits, data, size < 8 ? size : 8);
-    double x;
-    std::memcpy(&x, bits, sizeof x);
+    double x = std::bit_cast<double>(pattern_of(data, size));
     if (!std::isfinite(x)) return 0;
 
     unit_reset();

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "runtime/handle_io.h"
+
 namespace calc {
 namespace {
 
@@ -19,11 +21,11 @@ constexpr Slice null_pointer_message{0, 25};
 constexpr Slice divide_error_message{25, 14};
 constexpr Slice abnormal_message{39, 30};
 
-// One write of fixed bytes, straight to handle 2. There is nobody left to tell when it
-// fails, so its result is dropped.
+// Fixed bytes, straight to handle 2, with the same patience as the streams: a handle in
+// non-blocking mode that is full, or a signal during the write, must not cost the last
+// line of the run. There is nobody left to tell when it fails, so its result is dropped.
 void write_message(Slice m) {
-    if (write(2, message_text + m.offset, static_cast<size_t>(m.length)) < 0) {
-    }
+    (void)write_to_handle(2, message_text + m.offset, static_cast<std::size_t>(m.length));
 }
 
 // A signal action the process replaced, to be put back at the end.

@@ -1,6 +1,6 @@
 // The lowest exit path: fixed messages written straight to handle 2, the SIGFPE action the
 // process replaced, the guard area, and the end of the process. Everything here is
-// async-signal-safe: it uses write(2), sigaction(2), sigprocmask(2) and _exit(2) only
+// async-signal-safe: it uses write(2), poll(2), sigaction(2), sigprocmask(2) and _exit(2) only
 // (the installation of the SIGFPE entry, which runs at start only, also sigtimedwait(2)).
 #pragma once
 

@@ -3,6 +3,7 @@
 // space, zeros) pass over whole chunks this way and stop only at the byte where
 // something happens. Integer instructions only: no floating-point one is involved.
 // Processors without SSE2 get the same answers from a byte loop over each sixteen.
+// Dropping a byte value from a span (text input's carriage returns) is drop_byte.h's.
 #pragma once
 
 #if defined(__SSE2__)

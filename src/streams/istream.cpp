@@ -10,15 +10,6 @@ bool is_white_space(int c) {
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
-// The character at the read position is white space: takes it and all the white space
-// after it in the read area at once, then peeks at what follows (refilling when the area
-// is used up), as taking them one by one would.
-int skip_white_space_span(StreamBuf& buf) {
-    std::size_t available = static_cast<std::size_t>(buf.get_end - buf.get_next);
-    buf.get_next += white_space_span(buf.get_next, available);
-    return streambuf_peek(buf);
-}
-
 }  // namespace
 
 bool read_prefix(InputStream& s) {
@@ -27,7 +18,7 @@ bool read_prefix(InputStream& s) {
     if (s.tie != nullptr) flush(*s.tie);
     int c = streambuf_peek(*s.buf);
     if ((s.flags & skip_white_space_format) != 0)
-        while (is_white_space(c)) c = skip_white_space_span(*s.buf);
+        if (is_white_space(c)) c = streambuf_skip_white_space(*s.buf);
     if (c == end_of_input) {
         set_flags(s.state, eof_flag);
         return false;

@@ -8,28 +8,13 @@
 
 #include "streams/posix_device.h"
 
+#include "runtime/handle_io.h"
+
 namespace calc {
 namespace {
 
 int descriptor(void* context) {
     return *static_cast<int*>(context);
-}
-
-// The non-blocking flag lives on the open file, which the handle may share with another
-// process that set it. A handle in that mode answers "try again" where a blocking one
-// would wait, which is neither an end of input nor a failed write.
-bool would_block(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK;
-}
-
-// Waits, as a blocking handle would, until the handle can be read or written (or has
-// hung up, which the next call then reports). False when the wait itself fails.
-bool wait_until_ready(int handle, short events) {
-    pollfd ready{handle, events, 0};
-    for (;;) {
-        if (::poll(&ready, 1, -1) >= 0) return true;
-        if (errno != EINTR) return false;
-    }
 }
 
 long posix_read(void* context, char* into, std::size_t n) {
@@ -38,27 +23,14 @@ long posix_read(void* context, char* into, std::size_t n) {
         ssize_t got = ::read(handle, into, n);
         if (got >= 0) return static_cast<long>(got);
         if (errno == EINTR) continue;
-        if (!would_block(errno) || !wait_until_ready(handle, POLLIN)) return -1;
+        if (!handle_would_block(errno) || !wait_for_handle(handle, POLLIN)) return -1;
     }
 }
 
 // Keeps writing until the handle has taken everything: a pipe or terminal may take a
-// request in parts, and a signal may interrupt it; only an error or a handle that takes
-// nothing more ends it early.
+// request in parts, and a signal may interrupt it.
 long posix_write(void* context, const char* from, std::size_t n) {
-    const int handle = descriptor(context);
-    std::size_t taken = 0;
-    while (taken < n) {
-        ssize_t wrote = ::write(handle, from + taken, n - taken);
-        if (wrote > 0) {
-            taken += static_cast<std::size_t>(wrote);
-        } else if (wrote == 0) {
-            break;
-        } else if (errno != EINTR && (!would_block(errno) || !wait_until_ready(handle, POLLOUT))) {
-            break;
-        }
-    }
-    return static_cast<long>(taken);
+    return static_cast<long>(write_to_handle(descriptor(context), from, n));
 }
 
 void posix_seek(void* context, long offset) {

@@ -32,7 +32,7 @@ void standard_streams_setup() {
     standard_input.tie = &standard_output;
 
     // On a device the user sees each write as it ends; on a file, whole areas are written.
-    const Device& out = posix_device(1);
+    const Device& out = *output_buffer.device;
     if (out.is_character_device(out.context))
         standard_output.format.flags |= flush_each_write_format;
 }

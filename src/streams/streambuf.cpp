@@ -36,7 +36,7 @@ std::size_t pending_count(const StreamBuf& buf) {
 bool write_pending(StreamBuf& buf) {
     std::size_t n = pending_count(buf);
     if (n == 0) return true;
-    std::size_t taken = text_write(*buf.text_input.device, buf.put_base, n);
+    std::size_t taken = text_write(*buf.device, buf.put_base, n);
     if (taken >= n) return true;
     buf.put_base += taken;
     return false;
@@ -66,14 +66,15 @@ void set_empty(StreamBuf& buf, char* block) {
 
 // Without a block every character goes to the handle on its own.
 int put_direct(StreamBuf& buf, char c) {
-    if (text_write(*buf.text_input.device, &c, 1) < 1) return end_of_input;
+    if (text_write(*buf.device, &c, 1) < 1) return end_of_input;
     return static_cast<unsigned char>(c);
 }
 
 }  // namespace
 
 void streambuf_create_on(StreamBuf& buf, const Device& device, char* block) {
-    buf.text_input = TextInput{&device, false};
+    buf.device = &device;
+    buf.text_input = TextInput{};
     set_empty(buf, block);
 }
 
@@ -102,7 +103,7 @@ int streambuf_put(StreamBuf& buf, char c) {
 
 std::size_t streambuf_put_bytes_overflow(StreamBuf& buf, const char* bytes, std::size_t n) {
     // Without a block the bytes go out at once, as one piece.
-    if (buf.block == nullptr) return text_write(*buf.text_input.device, bytes, n);
+    if (buf.block == nullptr) return text_write(*buf.device, bytes, n);
     std::size_t taken = 0;
     for (;;) {
         std::size_t room = static_cast<std::size_t>(buf.put_end - buf.put_next);

@@ -25,9 +25,10 @@ inline constexpr std::size_t area_size = block_size - putback_room;  // 512
 inline constexpr int end_of_input = -1;
 
 struct StreamBuf {
-    TextInput text_input;     // the device, and the end mark of the input translation
-    char* block = nullptr;    // 516 bytes, or null when none could be obtained
-    bool owns_block = false;  // the block came from the pool and goes back on release
+    const Device* device = nullptr;  // the handle both sides reach
+    TextInput text_input;            // the end mark of the input translation
+    char* block = nullptr;           // 516 bytes, or null when none could be obtained
+    bool owns_block = false;         // the block came from the pool and goes back on release
     char* put_base = nullptr;
     char* put_next = nullptr;
     char* put_end = nullptr;

@@ -15,14 +15,36 @@ char* room_start(StreamBuf& buf) {
 bool refill(StreamBuf& buf) {
     char* area = room_start(buf) + putback_room;
     std::size_t wanted = buf.block != nullptr ? area_size : 1;
-    long got = text_read(buf.text_input, area, wanted);
+    long got = text_read(*buf.device, buf.text_input, area, wanted);
     if (got < 0) return false;
     buf.get_next = area;
     buf.get_end = area + got;
     return got > 0;
 }
 
+// The same for a reader passing over white space: what the handle delivers starts after
+// the white space in front of it.
+bool refill_past_white_space(StreamBuf& buf) {
+    char* area = room_start(buf) + putback_room;
+    std::size_t wanted = buf.block != nullptr ? area_size : 1;
+    std::size_t start = 0;
+    long got = text_read_past_white_space(*buf.device, buf.text_input, area, wanted, start);
+    if (got < 0) return false;
+    buf.get_next = area + start;
+    buf.get_end = buf.get_next + got;
+    return got > 0;
+}
+
 }  // namespace
+
+int streambuf_skip_white_space(StreamBuf& buf) {
+    for (;;) {
+        auto available = static_cast<std::size_t>(buf.get_end - buf.get_next);
+        buf.get_next += white_space_span(buf.get_next, available);
+        if (buf.get_next < buf.get_end) return static_cast<unsigned char>(*buf.get_next);
+        if (!refill_past_white_space(buf)) return end_of_input;
+    }
+}
 
 int streambuf_underflow(StreamBuf& buf) {
     if (buf.get_next >= buf.get_end && !refill(buf)) return end_of_input;

@@ -36,6 +36,12 @@ inline int streambuf_advance(StreamBuf& buf) {
     return streambuf_peek(buf);
 }
 
+// Takes the white space (blank, 9 to 13) at the read position and after it, refilling as
+// often as it takes, and answers the first other character, or end_of_input. The handle
+// is asked exactly as taking the characters one by one would ask it; white space the
+// translation would deliver only to be passed over is not translated at all.
+int streambuf_skip_white_space(StreamBuf& buf);
+
 // Stores c in front of the read position when the read position lies above the block
 // start; false (and c dropped) when there is no room.
 bool streambuf_put_back(StreamBuf& buf, char c);

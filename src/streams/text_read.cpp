@@ -2,11 +2,8 @@
 // the input for the rest of the run.
 #include "streams/text_read.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "streams/bytes.h"
+#include "streams/drop_byte.h"
 
 namespace calc {
 namespace {
@@ -14,73 +11,29 @@ namespace {
 constexpr char carriage_return = 13;
 constexpr char end_of_text = 26;
 
-long device_read(TextInput& input, char* into, std::size_t n) {
-    long got = input.device->read(input.device->context, into, n);
+long device_read(const Device& device, char* into, std::size_t n) {
+    long got = device.read(device.context, into, n);
     return got < 0 ? -1 : got;
 }
 
-// Moves the 32 bytes at `from` down to `to` (to <= from) without their carriage returns,
-// and answers how many were kept; -1, with nothing moved, when byte 26 is among them.
-// Blank lines with console line ends, carriage return and line feed in turn, keep every
-// other byte and are packed in a few instructions; any other mix goes byte by byte.
-int drop_carriage_returns(const char* from, char* to) {
-#if defined(__SSE2__)
-    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-    __m128i text_end = _mm_set1_epi8(end_of_text);
-    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(low, text_end), _mm_cmpeq_epi8(high, text_end));
-    if (_mm_movemask_epi8(ends) != 0) return -1;
-    __m128i cr = _mm_set1_epi8(carriage_return);
-    auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr))) |
-                   static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, cr))) << 16;
-    auto* out = reinterpret_cast<__m128i*>(to);
-    if (returns == 0) {
-        _mm_storeu_si128(out, low);
-        _mm_storeu_si128(out + 1, high);
-        return 32;
-    }
-    if (returns == 0x55555555u) {  // at the even bytes: the odd ones stay
-        _mm_storeu_si128(out, _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
-        return 16;
-    }
-    if (returns == 0xAAAAAAAAu) {  // at the odd bytes: the even ones stay
-        __m128i even = _mm_set1_epi16(0x00FF);
-        _mm_storeu_si128(out,
-                         _mm_packus_epi16(_mm_and_si128(low, even), _mm_and_si128(high, even)));
-        return 16;
-    }
-#else
-    // Without SSE2 the same answers come from the byte loop alone.
-    if (find_either_byte(from, 32, end_of_text, end_of_text) != 32) return -1;
-#endif
-    int count = 0;
-    for (int i = 0; i < 32; ++i) {
-        to[count] = from[i];
-        count += from[i] != carriage_return;
-    }
-    return count;
-}
-
-// Drops carriage returns and stops at byte 26 in the `received` bytes at `into`, keeping
-// the rest in place. Answers the number kept.
-std::size_t translate(TextInput& input, char* into, std::size_t received) {
-    std::size_t i = find_either_byte(into, received, carriage_return, end_of_text);
-    if (i == received) return received;  // a clean block stays as it is
+// The part of translate from the first carriage return or byte 26 on, at i.
+[[gnu::noinline]] std::size_t translate_from(const Device& device, TextInput& input, char* into,
+                                             std::size_t received, std::size_t i) {
     std::size_t kept = i;
-    // Chunks of 32 while they hold no byte 26, short of a carriage return in the last byte
-    // received (it needs one more read); the rest byte by byte.
+    // The kernel takes chunks of 32 up to the one that holds byte 26, and all of them when
+    // none does, short of a carriage return in the last byte received (it needs one more
+    // read); what it leaves goes byte by byte.
     std::size_t chunked = received - (into[received - 1] == carriage_return ? 1 : 0);
-    for (; chunked - i >= 32; i += 32) {
-        int moved = drop_carriage_returns(into + i, into + kept);
-        if (moved < 0) break;
-        kept += static_cast<std::size_t>(moved);
-    }
+    Dropped packed =
+        drop_byte_by_chunks(into + i, into + kept, chunked - i, carriage_return, end_of_text);
+    i += packed.scanned;
+    kept += packed.kept;
     for (; i < received; ++i) {
         char byte = into[i];
         if (byte == end_of_text) {
             // Hand the bytes from here on back to the handle, so a file is left positioned
             // at the byte that ended the input.
-            input.device->seek(input.device->context, -static_cast<long>(received - i));
+            device.seek(device.context, -static_cast<long>(received - i));
             input.end_mark = true;
             return kept;
         }
@@ -91,22 +44,59 @@ std::size_t translate(TextInput& input, char* into, std::size_t received) {
             // byte takes the dropped byte's place, whatever it is. Since the carriage
             // return was dropped, it fits within the n bytes asked for.
             char next;
-            if (device_read(input, &next, 1) == 1) into[kept++] = next;
+            if (device_read(device, &next, 1) == 1) into[kept++] = next;
         }
     }
     return kept;
 }
 
+// Drops carriage returns and stops at byte 26 in the `received` bytes at `into`, keeping
+// the rest in place. Answers the number kept. A clean block, the common case, costs the
+// scan alone: the rest is out of line.
+[[gnu::always_inline]] inline std::size_t translate(const Device& device, TextInput& input,
+                                                    char* into, std::size_t received) {
+    std::size_t i = find_either_byte(into, received, carriage_return, end_of_text);
+    if (i == received) return received;
+    return translate_from(device, input, into, received, i);
+}
+
 }  // namespace
 
-long text_read(TextInput& input, char* into, std::size_t n) {
+long text_read(const Device& device, TextInput& input, char* into, std::size_t n) {
     if (input.end_mark) return 0;
     for (;;) {
-        long received = device_read(input, into, n);
+        long received = device_read(device, into, n);
         if (received <= 0) return received;
-        std::size_t kept = translate(input, into, static_cast<std::size_t>(received));
+        std::size_t kept = translate(device, input, into, static_cast<std::size_t>(received));
         // Nothing kept: only carriage returns came, unless byte 26 ended the input.
         if (kept > 0 || input.end_mark) return static_cast<long>(kept);
+    }
+}
+
+long text_read_past_white_space(const Device& device, TextInput& input, char* into, std::size_t n,
+                                std::size_t& start) {
+    start = 0;
+    if (input.end_mark) return 0;
+    for (;;) {
+        long got = device_read(device, into, n);
+        if (got <= 0) return got;
+        const auto received = static_cast<std::size_t>(got);
+        // Carriage returns are white space, so the translation of a run of white space is
+        // white space again, which the reader would only pass over: the run is not
+        // translated. Byte 26 is not white space and ends the run.
+        const std::size_t run = white_space_span(into, received);
+        if (run < received) {
+            start = run;
+            return static_cast<long>(translate(device, input, into + run, received - run));
+        }
+        // The whole request is white space. A carriage return at its end still fetches
+        // the byte that takes its place, which is delivered whatever it is.
+        char next;
+        if (into[received - 1] == carriage_return && device_read(device, &next, 1) == 1 &&
+            white_space_span(&next, 1) == 0) {
+            into[0] = next;
+            return 1;
+        }
     }
 }
 

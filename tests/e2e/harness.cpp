@@ -169,6 +169,8 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
         rlimit file_size{bytes, bytes};
         setrlimit(RLIMIT_FSIZE, &file_size);
     }
+    // An ignored signal stays ignored across exec.
+    if (launch.sigfpe_ignored) signal(SIGFPE, SIG_IGN);
     // A SIGFPE sent by a process while SIGFPE is blocked stays pending across exec.
     if (launch.sigfpe_pending) {
         sigset_t fpe;
@@ -240,8 +242,9 @@ Child::Child(const Launch& launch) {
     err_capture_ = p.err_capture;
     out_is_terminal_ = launch.out.kind == Handle::Kind::terminal;
 
-    // A cross build's program runs under the emulator, the first words of the command.
-    std::vector<std::string> words;
+    // A cross build's program runs under the emulator, the first words of the command
+    // after those of the wrapper.
+    std::vector<std::string> words = launch.wrapper;
     std::string emulator = COMPLEXCALC_EMULATOR;
     for (std::size_t start = 0; start < emulator.size();) {
         std::size_t end = emulator.find(' ', start);

@@ -52,9 +52,13 @@ struct Launch {
     Handle out = Handle::capture();
     Handle err = Handle::capture();
     std::vector<std::string> args;  // after the program's name
+    // A program the run goes through, with its arguments (a tracer): the first word of the
+    // command, an absolute path. Empty: the program is started directly.
+    std::vector<std::string> wrapper;
     std::chrono::milliseconds timeout{20000};
     long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the program; -1: none
     bool sigfpe_pending = false;     // the program starts with SIGFPE blocked and one pending
+    bool sigfpe_ignored = false;     // the program starts with SIGFPE ignored, as a shell may leave it
 };
 
 struct Result {

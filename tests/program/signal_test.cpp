@@ -36,7 +36,8 @@ TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
     };
     EXPECT_EXIT(divide_by_zero(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
 
-    // The quotient that does not fit is the same processor fault.
+    // The quotient that does not fit is the same processor fault, where it is one.
+    if (!test::integer_quotient_overflow_faults) return;
     auto overflowing_quotient = [] {
         install_sigfpe_entry(sigfpe_entry);
         divide(least, minus_one);

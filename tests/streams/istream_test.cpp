@@ -20,7 +20,7 @@ class TiedConsole : public ::testing::Test {
     void tie(InputConsole& console) {
         source = &console.memory;
         watched = Device{this, watched_read, nullptr, console.memory.device.seek, nullptr};
-        console.buf.text_input.device = &watched;
+        console.buf.device = &watched;
         console.in.tie = &output.stream;
     }
 

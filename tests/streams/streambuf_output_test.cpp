@@ -36,7 +36,7 @@ TEST_F(StreamBufOutput, CreationLeavesEveryAreaEmptyAtByte4) {
     EXPECT_EQ(buf.put_end, start);
     EXPECT_EQ(buf.get_next, start);
     EXPECT_EQ(buf.get_end, start);
-    EXPECT_EQ(buf.text_input.device, &memory.device);
+    EXPECT_EQ(buf.device, &memory.device);
     EXPECT_FALSE(buf.text_input.end_mark);
 }
 

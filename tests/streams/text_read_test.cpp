@@ -12,16 +12,14 @@ namespace {
 
 // Handle 0 over requests like typed lines.
 struct Handle : test::InputDevice {
-    explicit Handle(std::vector<std::string> requests) : InputDevice(std::move(requests)) {
-        input.device = &memory.device;
-    }
+    explicit Handle(std::vector<std::string> requests) : InputDevice(std::move(requests)) {}
 
     // Requests of n bytes until one delivers nothing; `last` is that final answer.
     std::vector<std::string> deliveries(std::size_t n, long& last) {
         std::vector<std::string> got;
         char into[512];
         for (int i = 0; i < 16; ++i) {
-            last = text_read(input, into, n);
+            last = text_read(memory.device, input, into, n);
             if (last <= 0) break;
             got.emplace_back(into, static_cast<std::size_t>(last));
         }
@@ -188,9 +186,9 @@ TEST(TextRead, ChunksOfPairsAndOtherMixes) {
 TEST(TextRead, EndMarkHoldsForGood) {
     Handle h({"1\x1a", "2\n", "3\n"});
     char into[512];
-    ASSERT_EQ(text_read(h.input, into, 512), 1);
+    ASSERT_EQ(text_read(h.memory.device, h.input, into, 512), 1);
     std::size_t reads = h.memory.read_calls;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(text_read(h.input, into, 512), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(text_read(h.memory.device, h.input, into, 512), 0);
     EXPECT_EQ(h.memory.read_calls, reads) << "the handle is not asked again";
 }
 
@@ -199,7 +197,7 @@ TEST(TextRead, OnlyCarriageReturnsAreRetried) {
     // retried: three reads, then the end of input.
     Handle h({"\r\r"});
     char into[512];
-    EXPECT_EQ(text_read(h.input, into, 512), 0);
+    EXPECT_EQ(text_read(h.memory.device, h.input, into, 512), 0);
     EXPECT_EQ(h.memory.read_calls, 3u);
 }
 
@@ -207,8 +205,129 @@ TEST(TextRead, PassesAnErrorOn) {
     Handle h({"12\n"});
     h.memory.read_error = true;
     char into[512];
-    EXPECT_EQ(text_read(h.input, into, 512), -1);
+    EXPECT_EQ(text_read(h.memory.device, h.input, into, 512), -1);
     EXPECT_FALSE(h.input.end_mark);
+}
+
+// ---- passing over white space --------------------------------------------------------
+
+// A device in front of another that writes down every call: what was asked, what came.
+struct Recorder : test::Pinned {
+    explicit Recorder(const Device* device) : inner(device) {}
+    const Device* inner;
+    std::string log;
+    Device device{this, read, nullptr, seek, nullptr};
+
+    static long read(void* context, char* into, std::size_t n) {
+        auto* r = static_cast<Recorder*>(context);
+        long got = r->inner->read(r->inner->context, into, n);
+        r->log += "read " + std::to_string(n) + ": " + std::to_string(got) + "; ";
+        return got;
+    }
+    static void seek(void* context, long offset) {
+        auto* r = static_cast<Recorder*>(context);
+        r->inner->seek(r->inner->context, offset);
+        r->log += "seek " + std::to_string(offset) + "; ";
+    }
+};
+
+bool white(char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+struct Outcome {
+    long answer;
+    std::string delivered;
+    std::string calls;
+    bool end_mark;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    return out << "{" << o.answer << ", \"" << o.delivered << "\", " << o.calls << ", "
+               << o.end_mark << "}";
+}
+
+// What a reader passing over white space gets from text_read: requests until one delivers
+// a byte that is not white space (or nothing), and the bytes from that one on.
+Outcome by_text_read(const std::vector<std::string>& requests, std::size_t n, bool error) {
+    Handle h(requests);
+    h.memory.read_error = error;
+    Recorder r(&h.memory.device);
+    char into[512];
+    for (;;) {
+        long got = text_read(r.device, h.input, into, n);
+        if (got <= 0) return {got, "", r.log, h.input.end_mark};
+        std::size_t p = 0;
+        while (p < static_cast<std::size_t>(got) && white(into[p])) ++p;
+        if (p < static_cast<std::size_t>(got))
+            return {got - static_cast<long>(p), std::string(into + p, into + got), r.log,
+                    h.input.end_mark};
+    }
+}
+
+Outcome past_white_space(const std::vector<std::string>& requests, std::size_t n, bool error) {
+    Handle h(requests);
+    h.memory.read_error = error;
+    Recorder r(&h.memory.device);
+    char into[512];
+    std::size_t start = 99;
+    long got = text_read_past_white_space(r.device, h.input, into, n, start);
+    std::string delivered = got > 0 ? std::string(into + start, into + start + got) : "";
+    return {got, delivered, r.log, h.input.end_mark};
+}
+
+struct SkipCase {
+    const char* what;
+    Lines requests;
+    std::size_t n;
+    bool error;
+};
+
+const SkipCase skip_cases[] = {
+    // Blank lines with console line ends, then a number.
+    {"blank lines", {" \r\n", "\t\r\n", "   \r\n", "(1,2)\r\n"}, 512, false},
+    // White space, then the number in the same request, with a carriage return inside it.
+    {"number after white space", {"  \r\n\r 1\r2\r\n"}, 512, false},
+    // A split pair: the byte fetched for the carriage return is white space, so the
+    // next request is made ...
+    {"split pair, line feed fetched", {"  \r", "\n", "x\n"}, 512, false},
+    // ... or it is not, and it is all that is delivered.
+    {"split pair, a digit fetched", {"  \r", "7\n"}, 512, false},
+    // A fetched 26 is data, not the end of the input.
+    {"split pair, byte 26 fetched", {" \r", "\0327"}, 512, false},
+    // A fetched carriage return is white space like any other.
+    {"split pair, carriage return fetched", {" \r", "\r\n", "5"}, 512, false},
+    // Byte 26 after white space: the rest goes back to the handle, the input ends.
+    {"byte 26 after white space", {"  \03212\n"}, 512, false},
+    // Only carriage returns, request after request.
+    {"carriage returns only", {"\r\r\r", "\r", "9"}, 512, false},
+    // The input ends inside white space.
+    {"end of input", {"  \r\n", " "}, 512, false},
+    // A device error ends it too.
+    {"error", {"  \n"}, 512, true},
+    // One byte per request, as without a block.
+    {"one byte at a time", {" \r\n\r\n\t7"}, 1, false},
+    {"one byte, a split pair", {"\r", "x"}, 1, false},
+    // Requests shorter than the white space.
+    {"short requests", {std::string(40, ' ') + "\r\n" + std::string(40, '\r') + "ab"}, 16, false},
+};
+
+TEST(TextRead, PassingOverWhiteSpaceAsksTheDeviceAsTextReadDoes) {
+    for (const SkipCase& c : skip_cases)
+        EXPECT_EQ(past_white_space(c.requests, c.n, c.error),
+                  by_text_read(c.requests, c.n, c.error))
+            << c.what;
+}
+
+TEST(TextRead, PassingOverWhiteSpaceAfterTheEndMark) {
+    Handle h({"\0321\n", "2\n"});
+    char into[512];
+    EXPECT_EQ(text_read(h.memory.device, h.input, into, 512), 0);
+    std::size_t reads = h.memory.read_calls;
+    std::size_t start = 99;
+    EXPECT_EQ(text_read_past_white_space(h.memory.device, h.input, into, 512, start), 0);
+    EXPECT_EQ(h.memory.read_calls, reads) << "the handle is not asked again";
 }
 
 }  // namespace

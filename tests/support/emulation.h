@@ -12,12 +12,28 @@ inline constexpr bool emulated = true;
 inline constexpr bool emulated = false;
 #endif
 
-// Integer division by zero, or of the least integer by -1, is a processor fault on x86-64
-// only; on aarch64 it gives a quotient and raises nothing.
-#if defined(__x86_64__)
+// The WebAssembly program under Node (CALC_UNDER_NODE): Node, not the program, owns the
+// process, its signals and the standard handles it was started with.
+#if CALC_UNDER_NODE
+inline constexpr bool under_node = true;
+#else
+inline constexpr bool under_node = false;
+#endif
+
+// Integer division by zero is a processor fault on x86-64 and s390x; on aarch64, riscv64
+// and ppc64 it gives a quotient and raises nothing.
+#if defined(__x86_64__) || defined(__s390x__)
 inline constexpr bool integer_division_faults = true;
 #else
 inline constexpr bool integer_division_faults = false;
+#endif
+
+// The least int divided by -1 faults on x86-64 only: s390x divides a 64-bit dividend by the
+// 32-bit divisor, and that quotient fits.
+#if defined(__x86_64__)
+inline constexpr bool integer_quotient_overflow_faults = true;
+#else
+inline constexpr bool integer_quotient_overflow_faults = false;
 #endif
 
 // Standard error of a program killed by a signal: nothing of the program's own. Under

@@ -1,33 +1,14 @@
 // fyl2x and fyl2xp1: y times the binary logarithm of x or of 1 + x, correctly rounded.
-#include "x87/soft/soft_mpfr.h"
+//
+// The logarithm of a positive finite number is exact only at a power of two (an integer
+// then); elsewhere it is irrational, and so is its product by a non-zero y: never exact,
+// never halfway between two extended values. The powers of two are one exact product
+// here, and so is y log2(1 + x) for a large power of two x, but for a sticky bit; every
+// other operand goes to the approximations of log2_paths.h.
+#include "x87/soft/log2_paths.h"
 
 namespace calc::soft {
 namespace {
-
-// y * log2(x): the logarithm and the product each rounded once, 2 ulp at most.
-mpfr_exp_t approximate_y_log2_x(mpfr_ptr out, mpfr_prec_t w, const Extended* yx) {
-    Working y(64);
-    Working x(64);
-    set_exact(y, yx[0]);
-    set_exact(x, yx[1]);
-    mpfr_log2(out, x, MPFR_RNDN);
-    mpfr_mul(out, out, y, MPFR_RNDN);
-    return w - 2;
-}
-
-// y * log1p(x) / log(2): three roundings and the constant's, 4 ulp at most.
-mpfr_exp_t approximate_y_log2_1p_x(mpfr_ptr out, mpfr_prec_t w, const Extended* yx) {
-    Working y(64);
-    Working x(64);
-    Working ln2(w);
-    set_exact(y, yx[0]);
-    set_exact(x, yx[1]);
-    mpfr_log1p(out, x, MPFR_RNDN);
-    mpfr_const_log2(ln2, MPFR_RNDN);
-    mpfr_div(out, out, ln2, MPFR_RNDN);
-    mpfr_mul(out, out, y, MPFR_RNDN);
-    return w - 3;
-}
 
 // The order of the magnitude of a finite non-zero x against 1, without a flag raised:
 // -1, 0 or 1.
@@ -70,6 +51,36 @@ bool log_special(Extended y, Kind kx, int log_sign, bool log_infinite, Extended&
     return false;
 }
 
+// y times log2 x for x a power of two, 2^k: one product, exact or rounded once. The x87
+// calls even an exact one inexact, and so a denormal one underflows.
+Extended times_exact_log(Extended y, std::int32_t k) {
+    Extended product = multiply(y, Extended(k));
+    raise(is_denormal(product) ? precision | underflow : precision);
+    return product;
+}
+
+// y log2(1 + 2^n) for n >= 80: y n exactly (at most 78 bits) and, of the same sign,
+// y log2(1 + 2^-n), under 2^-85.8 of y n. That is less than both y n's lowest bit (over
+// 2^-78 of it) and the 64-bit grid's spacing there, so no rounding boundary lies between
+// y n and the true value: y n with a sticky bit rounds as the true value does. (Beyond
+// n = 254 the 1 falls outside the approximations' 256 bits, and well before that y n
+// can lie on a boundary closer to the true value than the wide path can tell.)
+Extended just_beyond_product(Extended y, std::int32_t n) {
+    Unpacked uy = unpack(y);
+    u128 product = (uy.m >> 64) * static_cast<u128>(n);
+    Unpacked p = normalized(uy.negative, uy.e + 64, product);
+    p.m |= 1;
+    return round_to_extended(p);
+}
+
+// y (finite, not zero) times log2 X, correctly rounded.
+Extended y_times_log2(Extended y, const logarithm::Argument& x) {
+    Unpacked uy = unpack(y);
+    Extended result;
+    if (!logarithm::fast(uy, x, result)) logarithm::wide(uy, x, result);
+    return result;
+}
+
 }  // namespace
 }  // namespace calc::soft
 
@@ -96,14 +107,8 @@ Extended y_log2_x(Extended y, Extended x) {
     }
     Extended r;
     if (log_special(y, kx, log_sign, kx == Kind::zero || kx == Kind::infinity, r)) return r;
-    if (is_power_of_two(x)) {
-        // The x87 calls even this exact product inexact, and so a denormal one underflows.
-        Extended product = multiply(y, Extended(unpack(x).e));
-        raise(is_denormal(product) ? precision | underflow : precision);
-        return product;
-    }
-    const Extended yx[] = {y, x};
-    return correctly_rounded(approximate_y_log2_x, yx, 80);
+    if (is_power_of_two(x)) return times_exact_log(y, unpack(x).e);
+    return y_times_log2(y, logarithm::argument_of(unpack(x)));
 }
 
 Extended y_log2_1p_x(Extended y, Extended x) {
@@ -132,8 +137,12 @@ Extended y_log2_1p_x(Extended y, Extended x) {
     Extended r;
     if (log_special(y, against_minus_one == 0 ? Kind::zero : kx, log_sign, log_infinite, r))
         return r;
-    const Extended yx[] = {y, x};
-    return correctly_rounded(approximate_y_log2_1p_x, yx, 80);
+    Unpacked u = unpack(x);
+    if (!u.negative && u.e >= 80 && u.m == u128{1} << 127) return just_beyond_product(y, u.e);
+    logarithm::Argument argument;
+    std::int32_t k = 0;
+    if (!logarithm::argument_of_one_plus(u, argument, k)) return times_exact_log(y, k);
+    return y_times_log2(y, argument);
 }
 
 }  // namespace calc::unit
