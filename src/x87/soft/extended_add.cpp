@@ -1,7 +1,6 @@
 // fadd and fsub: the exact sum rounded once.
 #include <utility>
 
-#include "x87/soft/soft_fast.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -49,36 +48,6 @@ Extended subtract_general(Extended a, Extended b) {
     // a - b is a + (-b) in every case but a NaN b, whose sign the result keeps.
     if (is_nan(kind_of(b))) return add_general(a, b);
     return add_general(a, -b);
-}
-
-Extended add(Extended a, Extended b) {
-    Extended r;
-    if (fast::normal(a)) {
-        if (fast::zero(b)) return a;
-        if (fast::normal(b) && fast::to_nearest() && fast::sum(a, b, r)) return r;
-    } else if (fast::zero(a)) {
-        if (fast::normal(b)) return b;
-        // Two zeros under round to nearest: negative only where both are.
-        if (fast::zero(b) && fast::to_nearest())
-            return Extended::from_parts(static_cast<std::uint16_t>(a.sign_exponent & b.sign_exponent & 0x8000), 0);
-    }
-    return add_general(a, b);
-}
-
-Extended subtract(Extended a, Extended b) {
-    Extended r;
-    Extended minus_b = -b;
-    if (fast::normal(a)) {
-        if (fast::zero(b)) return a;
-        if (fast::normal(b) && fast::to_nearest() && fast::sum(a, minus_b, r)) return r;
-    } else if (fast::zero(a)) {
-        if (fast::normal(b)) return minus_b;
-        // Two zeros under round to nearest: negative only where a is and b is not.
-        if (fast::zero(b) && fast::to_nearest())
-            return Extended::from_parts(
-                static_cast<std::uint16_t>(a.sign_exponent & minus_b.sign_exponent & 0x8000), 0);
-    }
-    return subtract_general(a, b);
 }
 
 }  // namespace calc::soft

@@ -1,5 +1,4 @@
 // fcomi and fucomi: the order of two values; the signalling one calls every NaN invalid.
-#include "x87/soft/soft_fast.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -47,23 +46,6 @@ unit::Order compare_general(Extended a, Extended b, bool signalling) {
 
 unit::Order compare_signalling(Extended a, Extended b) {
     return compare(a, b, true);
-}
-
-unit::Order compare(Extended a, Extended b, bool signalling) {
-    bool za = fast::zero(a);
-    bool zb = fast::zero(b);
-    if ((!za && !fast::normal(a)) || (!zb && !fast::normal(b)))
-        return compare_general(a, b, signalling);
-    if (za && zb) return unit::Order::equal;
-    // A zero counts as positive: against a normal value its magnitude is the smaller.
-    bool na = !za && (a.sign_exponent & 0x8000) != 0;
-    bool nb = !zb && (b.sign_exponent & 0x8000) != 0;
-    if (na != nb) return na ? unit::Order::less : unit::Order::greater;
-    if (a.sign_exponent == b.sign_exponent && a.significand == b.significand)
-        return unit::Order::equal;
-    bool magnitude_below = fast::field(a) != fast::field(b) ? fast::field(a) < fast::field(b)
-                                                            : a.significand < b.significand;
-    return magnitude_below != na ? unit::Order::less : unit::Order::greater;
 }
 
 }  // namespace calc::soft

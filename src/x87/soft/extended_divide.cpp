@@ -1,5 +1,4 @@
 // fdiv: 128 bits of the quotient and a sticky bit for the remainder, rounded once.
-#include "x87/soft/soft_fast.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -34,13 +33,6 @@ Extended divide_general(Extended a, Extended b) {
     u128 last = (remainder << 64) % divisor;
     u128 quotient = first << 64 | second | (last != 0 ? 1 : 0);
     return round_to_extended(normalized(negative, ua.e - ub.e, quotient));
-}
-
-Extended divide(Extended a, Extended b) {
-    Extended r;
-    if (fast::normal(a) && fast::normal(b) && fast::to_nearest() && fast::quotient(a, b, r))
-        return r;
-    return divide_general(a, b);
 }
 
 }  // namespace calc::soft

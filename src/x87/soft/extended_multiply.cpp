@@ -1,5 +1,4 @@
 // fmul: the exact 128-bit product rounded once.
-#include "x87/soft/soft_fast.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -19,17 +18,6 @@ Extended multiply_general(Extended a, Extended b) {
     Unpacked ub = unpack(b);
     u128 product = (ua.m >> 64) * (ub.m >> 64);
     return round_to_extended(normalized(negative, ua.e + ub.e + 1, product));
-}
-
-Extended multiply(Extended a, Extended b) {
-    Extended r;
-    if (fast::normal(a) && fast::normal(b) && fast::to_nearest() && fast::product(a, b, r))
-        return r;
-    // Zero times a normal value: the zero, its sign the product's.
-    if ((fast::zero(a) && fast::normal(b)) || (fast::normal(a) && fast::zero(b)))
-        return Extended::from_parts(
-            static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000), 0);
-    return multiply_general(a, b);
 }
 
 }  // namespace calc::soft

@@ -1,5 +1,4 @@
 // frndint and fistp: a value rounded to an integer under the rounding control.
-#include "x87/soft/soft_fast.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -86,41 +85,6 @@ std::int32_t truncate_to_int_general(Extended x) {
 
 Extended truncate_general(Extended x) {
     return chopped<Extended, round_integral>(x);
-}
-
-Extended truncate(Extended x) {
-    unsigned field = fast::field(x);
-    if (field - 1 >= 0x7FFE || (x.significand >> 63) == 0) return truncate_general(x);
-    if (field >= 0x3FFF + 63) return x;  // no fraction bits
-    std::uint16_t sign = x.sign_exponent & 0x8000;
-    if (field < 0x3FFF) {
-        fast::inexact();
-        return Extended::from_parts(sign, 0);
-    }
-    std::uint64_t fraction = ~std::uint64_t{0} >> (field - 0x3FFF + 1);
-    if ((x.significand & fraction) != 0) fast::inexact();
-    return Extended::from_parts(x.sign_exponent, x.significand & ~fraction);
-}
-
-std::int32_t truncate_to_int(Extended x) {
-    unsigned field = fast::field(x);
-    if (field - 1 < 0x3FFE + 31 && (x.significand >> 63) != 0) {
-        bool exact;
-        std::uint64_t magnitude;
-        if (field < 0x3FFF) {
-            magnitude = 0;
-            exact = false;
-        } else {
-            unsigned e = field - 0x3FFF;  // 0 to 30
-            magnitude = x.significand >> (63 - e);
-            exact = (x.significand << (e + 1)) == 0;
-        }
-        if (!exact) fast::inexact();
-        auto n = static_cast<std::int32_t>(magnitude);
-        return (x.sign_exponent & 0x8000) != 0 ? -n : n;
-    }
-    if (fast::zero(x)) return 0;  // either sign, exact
-    return truncate_to_int_general(x);
 }
 
 }  // namespace calc::soft

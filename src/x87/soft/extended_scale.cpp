@@ -1,6 +1,5 @@
 // fscale: x times 2 to the power of n truncated to an integer; exact but where the result
 // leaves the range.
-#include "x87/soft/soft_fast.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -34,21 +33,6 @@ Extended scale_general(Extended x, Extended n) {
     Unpacked u = unpack(x);
     u.e += truncated_power(n);
     return round_to_extended(u);
-}
-
-Extended scale(Extended x, Extended n) {
-    unsigned fx = fast::field(x);
-    unsigned fn = fast::field(n);
-    if (fast::normal(x) && fast::normal(n) && fn < 0x3FFF + 14) {
-        int power = fn < 0x3FFF ? 0 : static_cast<int>(n.significand >> (63 - (fn - 0x3FFF)));
-        if ((n.sign_exponent & 0x8000) != 0) power = -power;
-        int biased = static_cast<int>(fx) + power;
-        if (biased >= 1 && biased <= 0x7FFE) {
-            return Extended::from_parts(
-                static_cast<std::uint16_t>((x.sign_exponent & 0x8000) | biased), x.significand);
-        }
-    }
-    return scale_general(x, n);
 }
 
 }  // namespace calc::soft

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "x87/soft/soft_fast.h"
 #include "x87/soft/soft_float.h"
 
 namespace calc::soft {
@@ -67,24 +66,6 @@ namespace soft {
 
 double round_to_double_general(Extended x) {
     return std::bit_cast<double>(to_double_bits(x));
-}
-
-double round_to_double(Extended x) {
-    unsigned field = fast::field(x);
-    if (field - 0x3C01u < 0x43FEu - 0x3C01u + 1 && (x.significand >> 63) != 0 &&
-        fast::to_nearest()) {
-        std::uint64_t kept = x.significand >> 11;
-        std::uint64_t below = x.significand & 0x7FF;
-        if (below > 0x400 || (below == 0x400 && (kept & 1) != 0)) ++kept;
-        // A carry out of the 53 bits leaves kept = 2^53, which moves into the exponent.
-        std::uint64_t bits = (std::uint64_t{field - 0x3C01u} << 52) + kept;
-        if ((bits >> 52) < 0x7FF) {
-            if (below != 0) fast::inexact();
-            if ((x.sign_exponent & 0x8000) != 0) bits |= std::uint64_t{1} << 63;
-            return std::bit_cast<double>(bits);
-        }
-    }
-    return round_to_double_general(x);
 }
 
 }  // namespace soft

@@ -1,7 +1,8 @@
 // The common case of the basic operations, for the files that define them: both operands
-// normal (or a zero where it costs a test), rounding to nearest, a normal result. Out of line
-// as the operations themselves: inlined at every use in the layers above, their copies made
-// most of the program's code, and a call costs the operation only a few instructions.
+// normal (or a zero where it costs a test), rounding to nearest with the precision
+// exception masked, a normal result. Out of line as the operations themselves: inlined at
+// every use in the layers above, their copies made most of the program's code, and a call
+// costs the operation only a few instructions.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,9 @@
 
 namespace calc::soft {
 
-// Everything else (specials, denormals, the directed roundings, results
-// that overflow or come near the denormals, alignments past the significand) goes to the
-// general operation, which gives the same for these too.
+// Everything else (specials, denormals, the directed roundings, an unmasked precision
+// exception, results that overflow or come near the denormals, alignments past the
+// significand) goes to the general operation, which gives the same for these too.
 namespace fast {
 
 using u128 = unsigned __int128;
@@ -26,18 +27,26 @@ inline bool zero(Extended x) {
     return (x.sign_exponent & 0x7FFF) == 0 && x.significand == 0;
 }
 
+// The only flag a short path raises is the precision flag, so with its exception masked
+// nothing there can trap: the short paths stay leaf functions, with no registers to save
+// for a trap handler's call.
+inline bool precision_masked() {
+    return (state.control & x87::precision_flag) != 0;
+}
+
+// Rounding to nearest, and the precision exception masked.
 inline bool to_nearest() {
-    return (state.control & x87::rounding_control) == 0;
+    return (state.control & (x87::rounding_control | x87::precision_flag)) ==
+           x87::precision_flag;
 }
 
 inline unsigned field(Extended x) {
     return x.sign_exponent & 0x7FFFu;
 }
 
-// The precision flag of an inexact result; it traps where it is unmasked.
+// The precision flag of an inexact result (its exception masked: see above).
 inline void inexact() {
     state.status = static_cast<std::uint16_t>(state.status | x87::precision_flag);
-    if ((state.control & x87::precision_flag) == 0) deliver_trap();
 }
 
 // m (bit 127 set) rounded to nearest-even at 64 bits, with the biased exponent of its top
@@ -61,7 +70,7 @@ inline bool round_normal(bool negative, int biased, u128 m, Extended& result) {
 
 // a + b for normal operands under round to nearest, where their exponents lie within 63
 // of each other: the smaller addend aligned without losing a bit, the sum exact in 128
-// bits, rounded once.
+// bits and a carry, rounded once.
 inline bool sum(Extended a, Extended b, Extended& result) {
     if (field(a) < field(b) || (field(a) == field(b) && a.significand < b.significand)) {
         Extended t = a;
@@ -71,22 +80,25 @@ inline bool sum(Extended a, Extended b, Extended& result) {
     unsigned d = field(a) - field(b);
     if (d > 63) return false;
     bool negative = (a.sign_exponent & 0x8000) != 0;
-    // Both halved, so that a carry fits: the sum is m x 2^(e(a) - 126).
-    u128 big = u128{a.significand} << 63;
-    u128 small = (u128{b.significand} << 63) >> d;
     int biased = static_cast<int>(field(a));
-    u128 m;
+    // b's significand aligned to a's: `high` beside a's 64 bits, `low` the bits below them
+    // (none lost, as d < 64). The sum is then exact in 128 bits and a carry.
+    std::uint64_t high = b.significand >> d;
+    std::uint64_t low = d == 0 ? 0 : b.significand << (64 - d);
     if (((a.sign_exponent ^ b.sign_exponent) & 0x8000) == 0) {
-        m = big + small;
-        if ((m >> 127) != 0) return round_normal(negative, biased + 1, m, result);
-        return round_normal(negative, biased, m << 1, result);
+        std::uint64_t top = a.significand + high;
+        if (top >= a.significand) return round_normal(negative, biased, u128{top} << 64 | low, result);
+        // A carry: one place up. The bit shifted out is kept as a sticky bit, which is all
+        // the rounding needs of it.
+        u128 m = u128{1} << 127 | u128{top} << 63 | low >> 1 | (low & 1);
+        return round_normal(negative, biased + 1, m, result);
     }
-    m = big - small;
+    u128 m = (u128{a.significand} << 64) - (u128{high} << 64 | low);
     if (m == 0) return false;  // an exact zero, signed by the rounding control
-    auto high = static_cast<std::uint64_t>(m >> 64);
+    auto upper = static_cast<std::uint64_t>(m >> 64);
     int shift =
-        high != 0 ? __builtin_clzll(high) : 64 + __builtin_clzll(static_cast<std::uint64_t>(m));
-    return round_normal(negative, biased + 1 - shift, m << shift, result);
+        upper != 0 ? __builtin_clzll(upper) : 64 + __builtin_clzll(static_cast<std::uint64_t>(m));
+    return round_normal(negative, biased - shift, m << shift, result);
 }
 
 inline bool product(Extended a, Extended b, Extended& result) {
