@@ -10,8 +10,17 @@
 #include "runtime/tables.h"
 #include "streams/standard.h"
 
-// The bounds of the static data (initialised and uninitialised), set by the linker.
+// The bounds of the static data (initialised and uninitialised), set by the linker under
+// its own names.
+#if defined(__wasm__)
+extern "C" char __global_base[], __data_end[];
+#define CALC_STATIC_DATA_START __global_base
+#define CALC_STATIC_DATA_END __data_end
+#else
 extern "C" char __data_start[], _end[];
+#define CALC_STATIC_DATA_START __data_start
+#define CALC_STATIC_DATA_END _end
+#endif
 
 namespace calc {
 namespace {
@@ -49,7 +58,7 @@ bool soft_limit_below(decltype(RLIMIT_AS) resource, rlim_t needed) {
 
 // Whether the process may not hold its static data and its stack.
 bool memory_short() {
-    rlim_t static_data = static_cast<rlim_t>(_end - __data_start);
+    rlim_t static_data = static_cast<rlim_t>(CALC_STATIC_DATA_END - CALC_STATIC_DATA_START);
     return soft_limit_below(RLIMIT_AS, static_data + stack_size) ||
            soft_limit_below(RLIMIT_DATA, static_data + stack_size) ||
            soft_limit_below(RLIMIT_STACK, stack_size);

@@ -158,6 +158,7 @@ TEST(ForeignSigfpe, IsPassedToThePreviousAction) {
 // on as it would had the signal never been sent.
 TEST(ForeignSigfpe, PendingAtTheStartIsDropped) {
     if (calc::test::emulated) GTEST_SKIP() << "qemu-user cannot hold a sent SIGFPE pending";
+    if (calc::test::under_node) GTEST_SKIP() << "Node unblocks the signal, which ends it";
     Launch s;
     s.in = Handle::bytes("(1,2)\n(3,4)\n(3,4)\n");
     s.sigfpe_pending = true;

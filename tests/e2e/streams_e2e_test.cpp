@@ -175,6 +175,8 @@ class Stdout : public testing::TestWithParam<StdoutCase> {};
 
 TEST_P(Stdout, EndsAsExpected) {
     const StdoutCase& c = GetParam();
+    if (calc::test::under_node && c.target == Target::closed)
+        GTEST_SKIP() << "Node opens the null device on a standard handle it finds closed";
     int pipe_ends[2] = {-1, -1};
     Handle out = Handle::closed();
     switch (c.target) {

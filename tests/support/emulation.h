@@ -12,6 +12,14 @@ inline constexpr bool emulated = true;
 inline constexpr bool emulated = false;
 #endif
 
+// The WebAssembly program under Node (CALC_UNDER_NODE): Node, not the program, owns the
+// process, its signals and the standard handles it was started with.
+#if CALC_UNDER_NODE
+inline constexpr bool under_node = true;
+#else
+inline constexpr bool under_node = false;
+#endif
+
 // Integer division by zero is a processor fault on x86-64 and s390x; on aarch64, riscv64
 // and ppc64 it gives a quotient and raises nothing.
 #if defined(__x86_64__) || defined(__s390x__)
