@@ -21,7 +21,10 @@ import os
 import random
 import subprocess
 import sys
+import select
 import tempfile
+import termios
+import time
 import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,22 +40,57 @@ def run_to_file(program, inp, out, timeout):
 
 
 def run_on_terminal(program, inp, timeout):
+    """Runs the program with standard output and standard error on one raw terminal.
+
+    Reading the master until it fails once the program has closed the slave can miss the
+    last bytes: the kernel may report the hang-up before it has moved them to the master.
+    So the test keeps a slave of its own open, which delays the hang-up for good, and once
+    the program has exited (every byte it wrote is then queued in order) writes a random
+    mark after them and reads until the mark: what comes before it is the whole output.
+    """
     master, slave = os.openpty()
-    tty.setraw(slave)
-    with open(inp, "rb") as fin:
-        proc = subprocess.Popen([program], stdin=fin, stdout=slave, stderr=slave)
-    os.close(slave)
-    chunks = []
-    while True:
-        try:
-            chunk = os.read(master, 65536)
-        except OSError:  # EIO: every writer has closed the terminal
-            break
-        if not chunk:
-            break
-        chunks.append(chunk)
-    os.close(master)
-    return proc.wait(timeout=timeout), b"".join(chunks), b""
+    tty.setraw(slave, termios.TCSANOW)
+    # A description of its own, non-blocking: the mark must not wait on a full terminal
+    # while nothing reads it, and the program's handles must stay blocking.
+    held = os.open(os.ttyname(slave), os.O_WRONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    ended = -1
+    try:
+        with open(inp, "rb") as fin:
+            proc = subprocess.Popen([program], stdin=fin, stdout=slave, stderr=slave)
+        os.close(slave)
+        slave = -1
+        deadline = time.monotonic() + timeout
+        # The program's end wakes the wait too (a pidfd), so nothing polls on a clock.
+        ended = os.pidfd_open(proc.pid)
+        ready = select.poll()
+        ready.register(master, select.POLLIN)
+        ready.register(ended, select.POLLIN)
+        got = bytearray()
+        mark = b""
+        unsent = b""
+        while not mark or not got.endswith(mark):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                proc.kill()
+                proc.wait()
+                raise subprocess.TimeoutExpired(program, timeout)
+            if not mark and proc.poll() is not None:
+                ready.unregister(ended)
+                mark = unsent = b"end of run " + os.urandom(24).hex().encode()
+            if unsent:
+                try:
+                    unsent = unsent[os.write(held, unsent):]
+                except BlockingIOError:
+                    pass
+            # While the mark is not all written, come back soon to write the rest.
+            events = ready.poll((min(left, 0.01) if unsent else left) * 1000)
+            if any(fd == master for fd, _ in events):
+                got += os.read(master, 65536)
+        return proc.returncode, bytes(got[:-len(mark)]), b""
+    finally:
+        for fd in (slave, held, master, ended):
+            if fd >= 0:
+                os.close(fd)
 
 
 def compare(x87, software, data, timeout, workdir, index):

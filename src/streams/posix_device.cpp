@@ -7,15 +7,12 @@
 #include <unistd.h>
 
 #include "streams/posix_device.h"
+#include "streams/standard_devices.h"
 
 #include "runtime/handle_io.h"
 
 namespace calc {
 namespace {
-
-int descriptor(void* context) {
-    return *static_cast<int*>(context);
-}
 
 long posix_read(void* context, char* into, std::size_t n) {
     const int handle = descriptor(context);
@@ -43,33 +40,10 @@ bool posix_is_character_device(void* context) {
     return S_ISCHR(status.st_mode);
 }
 
-int descriptors[3] = {0, 1, 2};
-
-const Device devices[3] = {
-    {&descriptors[0], posix_read, posix_write, posix_seek, posix_is_character_device},
-    {&descriptors[1], posix_read, posix_write, posix_seek, posix_is_character_device},
-    {&descriptors[2], posix_read, posix_write, posix_seek, posix_is_character_device},
-};
-
-// Any other handle: reads nothing, takes nothing, is no device.
-long refuse_read(void*, char*, std::size_t) {
-    return -1;
-}
-long refuse_write(void*, const char*, std::size_t) {
-    return 0;
-}
-void ignore_seek(void*, long) {}
-bool no_device(void*) {
-    return false;
-}
-
-const Device refusing_device = {nullptr, refuse_read, refuse_write, ignore_seek, no_device};
-
 }  // namespace
 
 const Device& posix_device(int handle) {
-    if (handle < 0 || handle > 2) return refusing_device;
-    return devices[handle];
+    return standard_device<posix_read, posix_write, posix_seek, posix_is_character_device>(handle);
 }
 
 }  // namespace calc

@@ -3,6 +3,7 @@
 // by Node's file system (web/node_device.js) or, in the page, by its worker from the
 // terminal on the page (web/worker.js). The host waits where a blocking handle would.
 #include "streams/posix_device.h"
+#include "streams/standard_devices.h"
 
 extern "C" {
 // Bytes delivered, 0 at the end of input, -1 on an error.
@@ -15,10 +16,6 @@ int calc_device_is_character_device(int handle);
 
 namespace calc {
 namespace {
-
-int descriptor(void* context) {
-    return *static_cast<int*>(context);
-}
 
 long host_read(void* context, char* into, std::size_t n) {
     return calc_device_read(descriptor(context), into, n);
@@ -44,32 +41,10 @@ bool host_is_character_device(void* context) {
     return calc_device_is_character_device(descriptor(context)) != 0;
 }
 
-int descriptors[3] = {0, 1, 2};
-
-const Device devices[3] = {
-    {&descriptors[0], host_read, host_write, host_seek, host_is_character_device},
-    {&descriptors[1], host_read, host_write, host_seek, host_is_character_device},
-    {&descriptors[2], host_read, host_write, host_seek, host_is_character_device},
-};
-
-long refuse_read(void*, char*, std::size_t) {
-    return -1;
-}
-long refuse_write(void*, const char*, std::size_t) {
-    return 0;
-}
-void ignore_seek(void*, long) {}
-bool no_device(void*) {
-    return false;
-}
-
-const Device refusing_device = {nullptr, refuse_read, refuse_write, ignore_seek, no_device};
-
 }  // namespace
 
 const Device& posix_device(int handle) {
-    if (handle < 0 || handle > 2) return refusing_device;
-    return devices[handle];
+    return standard_device<host_read, host_write, host_seek, host_is_character_device>(handle);
 }
 
 }  // namespace calc

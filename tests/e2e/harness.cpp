@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -69,6 +70,7 @@ struct Plumbing {
     int source[3] = {-1, -1, -1};
     std::vector<int> parent_closes_after_fork;
     int master = -1;
+    int held = -1;
     int input = -1;
     int out_capture = -1;
     int err_capture = -1;
@@ -83,6 +85,12 @@ int terminal_slave(Plumbing& p, int& slave) {
     fcntl(p.master, F_SETFD, FD_CLOEXEC);
     fcntl(slave, F_SETFD, FD_CLOEXEC);
     fcntl(p.master, F_SETFL, fcntl(p.master, F_GETFL) | O_NONBLOCK);
+    // An open file of its own, non-blocking (the program's must stay as the test set
+    // them), so that writing the end mark never waits on a full terminal.
+    char name[64];
+    if (ttyname_r(slave, name, sizeof name) != 0) fail("ttyname_r");
+    p.held = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (p.held < 0) fail(std::string("open ") + name);
     p.parent_closes_after_fork.push_back(slave);
     return slave;
 }
@@ -228,6 +236,7 @@ Child::Child(const Launch& launch) {
     p.source[1] = source_for(launch.out, 1, p, slave);
     p.source[2] = source_for(launch.err, 2, p, slave);
     master_ = p.master;
+    held_ = p.held;
     input_ = p.input;
     out_capture_ = p.out_capture;
     err_capture_ = p.err_capture;
@@ -262,6 +271,7 @@ Child::~Child() {
         reap(true);
     }
     close_if_open(master_);
+    close_if_open(held_);
     close_if_open(input_);
     close_if_open(out_capture_);
     close_if_open(err_capture_);
@@ -281,8 +291,8 @@ void Child::write_terminal(std::string_view bytes) {
     write_all(master_, bytes);
 }
 
-// Moves whatever the terminal holds into terminal_; closes the master at EOF or EIO (every
-// slave descriptor is gone and the stream is complete).
+// Moves whatever the terminal holds into terminal_. While held_ is open the master never
+// reaches EOF or EIO; without it, that means the stream is over and the master is closed.
 void Child::pump_terminal(int wait_ms) {
     if (master_ < 0) return;
     pollfd pfd{master_, POLLIN, 0};
@@ -299,6 +309,42 @@ void Child::pump_terminal(int wait_ms) {
         close_if_open(master_);  // 0 or EIO: the program's side is closed
         return;
     }
+}
+
+// Reads the terminal to the end of the program's stream, once the program has exited.
+// Reading until the hang-up that the program's last close brings could lose its last
+// bytes: the kernel may report the hang-up before it has moved them to the master. So the
+// test holds a slave of its own (held_), and now writes a random mark to it: everything
+// the program wrote is queued before the mark, so the bytes before the mark are the whole
+// stream, however late the kernel delivers them.
+void Child::drain_terminal() {
+    if (master_ < 0) return;
+    if (held_ < 0) {
+        pump_terminal(0);
+        return;
+    }
+    unsigned char noise[24];
+    if (getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) fail("getrandom");
+    std::string mark = "end of run ";
+    for (unsigned char c : noise) {
+        mark += "0123456789abcdef"[c >> 4];
+        mark += "0123456789abcdef"[c & 15];
+    }
+    std::string_view unsent = mark;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!terminal_.ends_with(mark) && master_ >= 0 &&
+           std::chrono::steady_clock::now() < until) {
+        if (!unsent.empty()) {
+            ssize_t n = write(held_, unsent.data(), unsent.size());
+            if (n > 0) unsent.remove_prefix(static_cast<std::size_t>(n));
+        }
+        pump_terminal(10);
+    }
+    // Without the mark (never seen in practice) the stream stays as read, short, and the
+    // test that reads it fails.
+    if (terminal_.ends_with(mark)) terminal_.resize(terminal_.size() - mark.size());
+    close_if_open(held_);
+    close_if_open(master_);
 }
 
 bool Child::reap(bool block) {
@@ -343,7 +389,7 @@ std::string Child::wait_for_output(std::size_t size, std::chrono::milliseconds a
             return now;
         }
         if (reap(false)) {
-            pump_terminal(0);
+            drain_terminal();
             continue;
         }
         if (master_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -369,9 +415,7 @@ Result Child::finish() {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    // The program is gone: the terminal now ends in EIO once its last bytes are read.
-    auto drain_until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (master_ >= 0 && std::chrono::steady_clock::now() < drain_until) pump_terminal(50);
+    drain_terminal();
 
     Result r;
     r.out = stdout_now();

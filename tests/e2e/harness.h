@@ -112,6 +112,7 @@ class Child {
 
   private:
     void pump_terminal(int wait_ms);
+    void drain_terminal();
     bool reap(bool block);
     std::string stdout_now();
     static std::string read_whole(int fd);
@@ -122,6 +123,7 @@ class Child {
     bool timed_out_ = false;
     std::chrono::steady_clock::time_point deadline_;
     int master_ = -1;  // pseudo-terminal master, while open
+    int held_ = -1;    // the test's own slave: no hang-up before the stream is read
     std::string terminal_;
     int input_ = -1;  // writing end of the stdin pipe
     int out_capture_ = -1;

@@ -35,6 +35,8 @@ inline constexpr AtanCase atan_cases[] = {
      "the same midpoint negative: -2^-16445"},
     {{0xBFFF, 0x89770B76D1AD3BE7}, {0x7FFE, 0x8000000000000000}, {0x8000, 0x44BB85BB68D69DF3}, 0x30, AtanPath::exact,
      "an exact quotient at a denormal midpoint, negative: rounds toward zero"},
+    {{0x0000, 0x0000000000000001}, {0x3FC0, 0x8000000000000000}, {0x0001, 0x8000000000000000}, 0x22, AtanPath::exact,
+     "2^-16445 / 2^-63 = 2^-16382 exact: atan just below the smallest normal rounds up to it, tiny only before rounding: no underflow"},
     {{0x3FFF, 0x8000000000000000}, {0x4027, 0x8000000000000000}, {0x3FD7, 0x8000000000000000}, 0x20, AtanPath::exact,
      "2^-40 exact: atan just below it, rounds to it"},
     {{0x3FFF, 0x8000000000000000}, {0x4021, 0x8000000000000000}, {0x3FDD, 0x8000000000000000}, 0x20, AtanPath::exact,

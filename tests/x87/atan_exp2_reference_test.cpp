@@ -21,18 +21,12 @@
 #include "x87/mpfr_reference.h"
 #include "x87/soft/atan_paths.h"
 #include "x87/soft/exp2_paths.h"
+#include "x87/unit_operations.h"
 
 namespace calc::test {
 namespace {
 
 constexpr mpfr_prec_t reference_bits = 300;
-
-Extended to_extended(Bits b) {
-    return Extended::from_parts(b.sign_exponent, b.significand);
-}
-Bits to_bits(Extended x) {
-    return Bits{x.sign_exponent, x.significand};
-}
 
 class Reference {
   public:
@@ -240,6 +234,12 @@ void atan_operands(Operands& g, Bits& y, Bits& x) {
     x = g.value(g.coin(), ex, g.in(0, 5) == 0 ? std::uint64_t{1} << 63 : g.significand());
 }
 
+// A patterned operand's result: MPFR's, and inexact (no operand drawn has an exact result).
+bool rounded_as(Bits got, Bits want) {
+    return got.sign_exponent == want.sign_exponent && got.significand == want.significand &&
+           (soft::state.status & x87::precision_flag) != 0;
+}
+
 // Every operand's result against MPFR's, and both paths' approximations against their
 // error bounds (the largest share of its bound an error takes is reported).
 TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
@@ -253,18 +253,16 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     for (long i = 0; i < n; ++i) {
         Bits x = exp2_operand(g);
         soft::state.status = 0;
-        soft::Exp2Traced t = soft::exp2_minus_1_traced(to_extended(x));
+        soft::Exp2Traced t = soft::exp2_minus_1_traced(extended_of(x));
         ++paths[static_cast<int>(t.path)];
         Bits want = reference.exp2_minus_1(x);
-        soft::Unpacked u = soft::unpack(to_extended(x));
+        soft::Unpacked u = soft::unpack(extended_of(x));
         fast_share =
             std::max(fast_share, reference.share_of_bound(soft::exp2_fast_approximation(u)));
         wide_share =
             std::max(wide_share, reference.share_of_bound(soft::exp2_wide_approximation(u)));
-        Bits got = to_bits(t.result);
-        bool inexact = (soft::state.status & x87::precision_flag) != 0;
-        if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
-            !inexact) {
+        Bits got = bits_of(t.result);
+        if (!rounded_as(got, want)) {
             if (++misrounded <= 10)
                 ADD_FAILURE() << "f2xm1 " << text(x) << ": " << text(got) << ", MPFR "
                               << text(want);
@@ -287,19 +285,17 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
         Bits x;
         atan_operands(g, y, x);
         soft::state.status = 0;
-        soft::AtanTraced t = soft::partial_arctangent_traced(to_extended(y), to_extended(x));
+        soft::AtanTraced t = soft::partial_arctangent_traced(extended_of(y), extended_of(x));
         ++atan_paths[static_cast<int>(t.path)];
         Bits want = reference.arctangent(y, x);
-        Extended ey = to_extended(y);
-        Extended ex = to_extended(x);
+        Extended ey = extended_of(y);
+        Extended ex = extended_of(x);
         fast_share =
             std::max(fast_share, reference.share_of_bound(soft::atan_fast_approximation(ey, ex)));
         wide_share =
             std::max(wide_share, reference.share_of_bound(soft::atan_wide_approximation(ey, ex)));
-        Bits got = to_bits(t.result);
-        bool inexact = (soft::state.status & x87::precision_flag) != 0;
-        if (got.sign_exponent != want.sign_exponent || got.significand != want.significand ||
-            !inexact) {
+        Bits got = bits_of(t.result);
+        if (!rounded_as(got, want)) {
             if (++misrounded <= 10)
                 ADD_FAILURE() << "fpatan " << text(y) << ", " << text(x) << ": " << text(got)
                               << ", MPFR " << text(want);

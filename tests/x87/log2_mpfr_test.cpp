@@ -15,12 +15,7 @@
 namespace calc::test {
 namespace {
 
-constexpr std::uint16_t all_masked = 0x137F;
 constexpr int operands_per_operation = 60000;
-
-Extended extended_of(Bits b) {
-    return Extended::from_parts(b.sign_exponent, b.significand);
-}
 
 // Whether both paths' approximations lie within their bounds of the true value; the largest
 // share of a bound an error takes goes to `share`.
@@ -45,7 +40,7 @@ bool within_bounds(Bits y, Bits x, bool one_plus, double& share) {
 }
 
 void check_against_mpfr(bool one_plus, std::uint64_t seed) {
-    std::uint16_t saved = unit::control_word();
+    ControlWordKept kept;
     LogOperands operands(seed);
     int wrong = 0;
     double share = 0;
@@ -74,8 +69,6 @@ void check_against_mpfr(bool one_plus, std::uint64_t seed) {
                           << " flags " << want.flags;
     }
     std::printf("largest share of an error bound taken: %.3g\n", share);
-    unit::load_control_word(saved);
-    unit::clear_exceptions();
 }
 
 TEST(Log2AgainstMpfr, Fyl2xOnPatternedOperands) {

@@ -6,6 +6,7 @@
 
 #include "x87/soft/log2_paths.h"
 #include "x87/soft/soft_unit.h"
+#include "x87/unit_operations.h"
 #include "x87/unit_table.h"
 
 namespace calc::test {
@@ -23,7 +24,7 @@ enum class Path {
 // The approximations' argument for operands that reach the logarithm (y finite and not
 // zero, x or 1 + x positive, finite and not one); the path when they never get there.
 inline bool argument_for(Bits x, bool one_plus, soft::logarithm::Argument& argument, Path& path) {
-    soft::Unpacked ux = soft::unpack(Extended::from_parts(x.sign_exponent, x.significand));
+    soft::Unpacked ux = soft::unpack(extended_of(x));
     constexpr soft::u128 power = soft::u128{1} << 127;
     std::int32_t k = 0;
     path = Path::exact;
@@ -40,7 +41,7 @@ inline bool argument_for(Bits x, bool one_plus, soft::logarithm::Argument& argum
 }
 
 inline soft::Unpacked unpacked(Bits b) {
-    return soft::unpack(Extended::from_parts(b.sign_exponent, b.significand));
+    return soft::unpack(extended_of(b));
 }
 
 // The path the operands take. The flags the paths raise stay: clear them after.

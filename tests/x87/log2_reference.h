@@ -33,11 +33,10 @@ inline bool is_denormal_bits(Bits x) {
 inline Expected expected_of(mpfr_srcptr v, bool denormal_operand) {
     Expected out{round_to_extended(v), x87::precision_flag};
     if (denormal_operand) out.flags |= x87::denormal_flag;
+    if (tiny_after_rounding(v)) out.flags |= x87::underflow_flag;
     mpfr_t r;
     mpfr_init2(r, 64);
     mpfr_set(r, v, MPFR_RNDN);
-    // MPFR's exponent counts 0.1xxx: 2^-16382 has exponent -16381.
-    if (mpfr_get_exp(r) < -16381) out.flags |= x87::underflow_flag;
     if (mpfr_get_exp(r) > 16384) out.flags |= x87::overflow_flag;
     mpfr_clear(r);
     return out;

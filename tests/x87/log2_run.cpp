@@ -18,11 +18,8 @@ using calc::Extended;
 using calc::test::Bits;
 using calc::test::Expected;
 
-constexpr std::uint16_t all_masked = 0x137F;
-
-Extended extended_of(Bits b) {
-    return Extended::from_parts(b.sign_exponent, b.significand);
-}
+using calc::test::all_masked;
+using calc::test::extended_of;
 
 bool is_power_of_two(Bits x) {
     return x.significand == std::uint64_t{1} << 63;

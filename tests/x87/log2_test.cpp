@@ -26,12 +26,6 @@ const LogRow rows[] = {
 #include "x87/log2_cases.inc"
 };
 
-constexpr std::uint16_t all_masked = 0x137F;
-
-Extended extended_of(Bits b) {
-    return Extended::from_parts(b.sign_exponent, b.significand);
-}
-
 // The operation on the row's operands (y negated with `negate`): result and flags.
 Bits run(const LogRow& row, bool negate, unsigned& flags) {
     unit::load_control_word(all_masked);
@@ -45,7 +39,7 @@ Bits run(const LogRow& row, bool negate, unsigned& flags) {
 }
 
 TEST(Log2Rows, EachGivesItsResultAndFlags) {
-    std::uint16_t saved = unit::control_word();
+    ControlWordKept kept;
     for (const LogRow& row : rows) {
         unsigned flags = 0;
         Bits got = run(row, false, flags);
@@ -53,12 +47,10 @@ TEST(Log2Rows, EachGivesItsResultAndFlags) {
         EXPECT_EQ(got.significand, row.result.significand) << row.what;
         EXPECT_EQ(flags, row.flags) << row.what;
     }
-    unit::load_control_word(saved);
-    unit::clear_exceptions();
 }
 
 TEST(Log2Rows, NegatingYNegatesTheResult) {
-    std::uint16_t saved = unit::control_word();
+    ControlWordKept kept;
     for (const LogRow& row : rows) {
         unsigned flags = 0;
         Bits got = run(row, true, flags);
@@ -66,12 +58,10 @@ TEST(Log2Rows, NegatingYNegatesTheResult) {
         EXPECT_EQ(got.significand, row.result.significand) << row.what;
         EXPECT_EQ(flags, row.flags) << row.what;
     }
-    unit::load_control_word(saved);
-    unit::clear_exceptions();
 }
 
 TEST(Log2Rows, EachTakesItsPathAndEveryPathIsTaken) {
-    std::uint16_t saved = unit::control_word();
+    ControlWordKept kept;
     unit::load_control_word(all_masked);
     bool taken[5] = {};
     for (const LogRow& row : rows) {
@@ -81,8 +71,6 @@ TEST(Log2Rows, EachTakesItsPathAndEveryPathIsTaken) {
     }
     for (Path p : {Path::exact, Path::beyond, Path::fast, Path::wide})
         EXPECT_TRUE(taken[static_cast<int>(p)]) << static_cast<int>(p);
-    unit::load_control_word(saved);
-    unit::clear_exceptions();
 }
 
 }  // namespace

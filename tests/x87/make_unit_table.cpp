@@ -2,7 +2,7 @@
 // unit, and writes the x87's result and flags beside the correctly rounded result: the
 // x87's own for the exact operations, GNU MPFR's at 400 bits for the transcendental ones.
 //
-//   build/make_unit_table > tests/x87/unit_table.inc   (an x86-64 build; not part of ctest)
+//   build/tests/make_unit_table > tests/x87/unit_table.inc   (an x86-64 build; not part of ctest)
 //
 // Where the software unit's result differs from the correct one, or its flags from the
 // x87's, the software unit is wrong: that is reported on standard error and the program

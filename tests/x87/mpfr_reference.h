@@ -28,9 +28,9 @@ inline void set_extended(mpfr_ptr target, Bits x) {
     if (negative) mpfr_neg(target, target, MPFR_RNDN);
 }
 
-// v rounded to nearest-even in the extended format, denormals and overflow to infinity
-// included.
-inline Bits round_to_extended(mpfr_srcptr v) {
+// v rounded in the extended format under `mode` (to nearest-even unless said), denormals
+// and overflow to infinity included.
+inline Bits round_to_extended(mpfr_srcptr v, mpfr_rnd_t mode = MPFR_RNDN) {
     mpfr_exp_t saved_min = mpfr_get_emin();
     mpfr_exp_t saved_max = mpfr_get_emax();
     mpfr_t r;
@@ -39,9 +39,9 @@ inline Bits round_to_extended(mpfr_srcptr v) {
     // is 0.1 x 2^-16444, the largest finite value below 2^16384.
     mpfr_set_emin(-16444);
     mpfr_set_emax(16384);
-    int t = mpfr_set(r, v, MPFR_RNDN);
-    t = mpfr_check_range(r, t, MPFR_RNDN);
-    mpfr_subnormalize(r, t, MPFR_RNDN);
+    int t = mpfr_set(r, v, mode);
+    t = mpfr_check_range(r, t, mode);
+    mpfr_subnormalize(r, t, mode);
     mpfr_set_emin(saved_min);
     mpfr_set_emax(saved_max);
     Bits out{static_cast<std::uint16_t>(mpfr_signbit(r) ? 0x8000 : 0), 0};
@@ -64,6 +64,18 @@ inline Bits round_to_extended(mpfr_srcptr v) {
     }
     mpfr_clear(r);
     return out;
+}
+
+// Whether v (not zero) is tiny as the unit tells underflow, after rounding: below 2^-16382
+// once rounded to 64 bits under `mode` with the exponent unbounded.
+inline bool tiny_after_rounding(mpfr_srcptr v, mpfr_rnd_t mode = MPFR_RNDN) {
+    mpfr_t r;
+    mpfr_init2(r, 64);
+    mpfr_set(r, v, mode);
+    // MPFR's exponent counts 0.1xxx: 2^-16382 has exponent -16381.
+    bool tiny = mpfr_get_exp(r) < -16381;
+    mpfr_clear(r);
+    return tiny;
 }
 
 }  // namespace calc::test

@@ -28,6 +28,19 @@ struct Wanted {
     unsigned flags;     // raised, when decided
 };
 
+// A row's outcome against what it wants: undecided, nothing raised; decided, the result
+// and its flags.
+void expect_outcome(const Wanted& want, bool decided, Extended result, const char* what) {
+    EXPECT_EQ(decided, want.decided) << what;
+    if (!decided) {
+        EXPECT_EQ(state.status & x87::exception_flags, 0u) << what;
+        return;
+    }
+    EXPECT_EQ(result.sign_exponent, want.result.sign_exponent) << what;
+    EXPECT_EQ(result.significand, want.result.significand) << what;
+    EXPECT_EQ(state.status & x87::exception_flags, want.flags) << what;
+}
+
 struct Narrow {
     bool negative;
     std::int32_t e;
@@ -95,14 +108,7 @@ TEST(RoundIfDecided, NarrowForm) {
         state.status = 0;
         Extended result;
         bool decided = round_if_decided(row.negative, row.e, row.m, row.error, result);
-        EXPECT_EQ(decided, row.want.decided) << row.what;
-        if (!decided) {
-            EXPECT_EQ(state.status & x87::exception_flags, 0u) << row.what;
-            continue;
-        }
-        EXPECT_EQ(result.sign_exponent, row.want.result.sign_exponent) << row.what;
-        EXPECT_EQ(result.significand, row.want.result.significand) << row.what;
-        EXPECT_EQ(state.status & x87::exception_flags, row.want.flags) << row.what;
+        expect_outcome(row.want, decided, result, row.what);
     }
     state.status = 0;
 }
@@ -140,16 +146,53 @@ TEST(RoundIfDecided, WideForm) {
         state.status = 0;
         Extended result;
         bool decided = round_if_decided(false, 0, row.m, row.error, result);
-        EXPECT_EQ(decided, row.want.decided) << row.what;
-        if (!decided) {
-            EXPECT_EQ(state.status & x87::exception_flags, 0u) << row.what;
-            continue;
-        }
-        EXPECT_EQ(result.sign_exponent, row.want.result.sign_exponent) << row.what;
-        EXPECT_EQ(result.significand, row.want.result.significand) << row.what;
-        EXPECT_EQ(state.status & x87::exception_flags, row.want.flags) << row.what;
+        expect_outcome(row.want, decided, result, row.what);
     }
     state.status = 0;
+}
+
+// The leading zeros of a 256-bit number on both sides of every word boundary, and the
+// shift that normalises it (its high half not zero) by the same count.
+TEST(LeadingZeros, OnBothSidesOfEveryWordBoundary) {
+    struct Row {
+        U256 a;
+        int zeros;
+        const char* what;
+    };
+    const Row rows[] = {
+        {{0, 0}, 256, "zero"},
+        {{0, 1}, 255, "the lowest bit alone"},
+        {{0, bit(63) | 1}, 192, "the top of the lowest word"},
+        {{0, bit(64)}, 191, "the bottom of the next word"},
+        {{0, ~u128{0}}, 128, "the low half full, the high half empty"},
+        {{1, 0}, 127, "the bottom of the high half"},
+        {{bit(63), ~u128{0}}, 64, "the top of the high half's lower word, ones below it"},
+        {{bit(64), 0}, 63, "the bottom of the top word"},
+        {{bit(127), 0}, 0, "the top bit"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(leading_zeros(row.a), row.zeros) << row.what;
+        if (row.a.high == 0) {
+            EXPECT_EQ(leading_zeros(row.a.low), row.zeros - 128) << row.what;
+            continue;
+        }
+        EXPECT_EQ(leading_zeros(row.a.high), row.zeros) << row.what;
+        int shift = -1;
+        U256 m = normalized_wide(row.a, shift);
+        EXPECT_EQ(shift, row.zeros) << row.what;
+        EXPECT_TRUE(m == shift_left(row.a, row.zeros)) << row.what;
+        EXPECT_TRUE((m.high >> 127) == 1) << row.what;
+    }
+}
+
+// A table entry's words are read most significant first, into 128 or all 256 bits.
+TEST(TableWords, MostSignificantFirst) {
+    const std::uint64_t entry[4] = {0x0123456789ABCDEF, 0xFEDCBA9876543210, 0x8000000000000001,
+                                    0x7FFFFFFFFFFFFFFE};
+    u128 high = u128{0x0123456789ABCDEF} << 64 | 0xFEDCBA9876543210;
+    u128 low = u128{0x8000000000000001} << 64 | 0x7FFFFFFFFFFFFFFE;
+    EXPECT_TRUE(high_words(entry) == high);
+    EXPECT_TRUE(all_words(entry) == (U256{high, low}));
 }
 
 }  // namespace

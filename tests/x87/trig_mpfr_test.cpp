@@ -3,8 +3,6 @@
 // boundaries of the paths (2^-33, 2^-7, 1/2, the reduction's first multiples, 2^62), under
 // every rounding mode. A few seconds by default; CALC_TRIG_OPERANDS=N runs N operands per
 // operation and prints the count of calls left to the wide path.
-#if CALC_SOFTWARE_UNIT && CALC_TEST_MPFR
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,87 +13,24 @@
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
 #include "x87/soft/trig_paths.h"
+#include "x87/trig_reference.h"
 #include "x87/unit_operations.h"
-
-// After <cstdint>, so that MPFR declares its intmax_t functions.
-#include "x87/mpfr_reference.h"
 
 namespace calc::test {
 namespace {
 
-constexpr mpfr_prec_t working = 400;
-
-// v rounded into the extended format (denormals included) under an MPFR rounding mode.
-Bits rounded(mpfr_srcptr v, mpfr_rnd_t mode) {
-    mpfr_t r, s;
-    mpfr_init2(r, 64);
-    mpfr_init2(s, 64);
-    mpfr_exp_t saved_min = mpfr_get_emin();
-    mpfr_set_emin(-16444);
-    int t = mpfr_set(r, v, mode);
-    t = mpfr_check_range(r, t, mode);
-    mpfr_subnormalize(r, t, mode);
-    mpfr_set_emin(saved_min);
-    Bits out{static_cast<std::uint16_t>(mpfr_signbit(r) ? 0x8000 : 0), 0};
-    if (!mpfr_zero_p(r)) {
-        long e = mpfr_get_exp(r) - 1;
-        long field = e + 16383;
-        mpfr_mul_2si(s, r, field >= 1 ? 63 - e : 16382 + 63, MPFR_RNDN);
-        mpfr_abs(s, s, MPFR_RNDN);
-        out.significand = mpfr_get_uj(s, MPFR_RNDN);
-        out.sign_exponent |= static_cast<std::uint16_t>(field >= 1 ? field : 0);
-    }
-    mpfr_clears(r, s, nullptr);
+// sin or cos of x pi / p (0 < |x| < 2^63) under the mode, and whether it is tiny: the x87's
+// rule for underflow.
+Bits reference_trig(const TrigReference& reference, bool cosine, Bits x, mpfr_rnd_t mode,
+                    bool& tiny) {
+    mpfr_t v;
+    mpfr_init2(v, TrigReference::working);
+    reference.value(v, cosine, x);
+    tiny = tiny_after_rounding(v, mode);
+    Bits out = round_to_extended(v, mode);
+    mpfr_clear(v);
     return out;
 }
-
-class Reference {
-  public:
-    Reference() {
-        mpfr_inits2(working, pi_over_p_, t_, nullptr);
-        mpfr_init2(v_, working + 1);
-        mpfr_init2(x_, 64);
-        mpfr_t p, extra;
-        mpfr_inits2(working, p, extra, nullptr);
-        mpfr_set_uj_2exp(p, 0xC90FDAA22168C234, -62, MPFR_RNDN);
-        mpfr_set_ui_2exp(extra, 3, -64, MPFR_RNDN);
-        mpfr_add(p, p, extra, MPFR_RNDN);
-        mpfr_const_pi(pi_over_p_, MPFR_RNDN);
-        mpfr_div(pi_over_p_, pi_over_p_, p, MPFR_RNDN);
-        mpfr_clears(p, extra, nullptr);
-    }
-    ~Reference() { mpfr_clears(pi_over_p_, t_, v_, x_, nullptr); }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-
-    // sin or cos of x pi / p (0 < |x| < 2^63) under the mode: truncated at 400 bits, then
-    // half a unit away from zero when inexact, so that no 64-bit boundary is hit by rounding.
-    // tiny: below 2^-16382 after rounding to 64 bits with an unbounded exponent, the x87's
-    // rule for underflow.
-    Bits operator()(bool cosine, Bits x, mpfr_rnd_t mode, bool& tiny) {
-        set_extended(x_, x);
-        mpfr_mul(t_, x_, pi_over_p_, MPFR_RNDN);
-        mpfr_set_prec(v_, working);
-        int inexact = cosine ? mpfr_cos(v_, t_, MPFR_RNDZ) : mpfr_sin(v_, t_, MPFR_RNDZ);
-        mpfr_prec_round(v_, working + 1, MPFR_RNDN);
-        if (inexact != 0) {
-            if (mpfr_sgn(v_) > 0) {
-                mpfr_nextabove(v_);
-            } else {
-                mpfr_nextbelow(v_);
-            }
-        }
-        mpfr_t r;
-        mpfr_init2(r, 64);
-        mpfr_set(r, v_, mode);
-        tiny = mpfr_get_exp(r) - 1 < -16382;
-        mpfr_clear(r);
-        return rounded(v_, mode);
-    }
-
-  private:
-    mpfr_t pi_over_p_, t_, v_, x_;
-};
 
 // A significand of alternating runs of ones and zeros with the integer bit set, or plain
 // random bits.
@@ -148,10 +83,10 @@ long operands_per_operation() {
 }
 
 TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
-    Reference reference;
+    TrigReference reference;
     std::mt19937_64 g(20261224);
     const mpfr_rnd_t modes[4] = {MPFR_RNDN, MPFR_RNDD, MPFR_RNDU, MPFR_RNDZ};
-    std::uint16_t saved = unit::control_word();
+    ControlWordKept kept;
     long n = operands_per_operation();
     long wide[2] = {0, 0};
     long misrounded[2] = {0, 0};
@@ -166,7 +101,7 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
             Bits got = bits_of(cosine != 0 ? unit::cosine(x) : unit::sine(x));
             unsigned flags = unit::status_word() & x87::exception_flags;
             bool tiny;
-            Bits want = reference(cosine != 0, b, modes[mode], tiny);
+            Bits want = reference_trig(reference, cosine != 0, b, modes[mode], tiny);
             unsigned want_flags = x87::precision_flag |
                                   ((b.sign_exponent & 0x7FFF) == 0 ? x87::denormal_flag : 0) |
                                   (tiny ? x87::underflow_flag : 0);
@@ -185,8 +120,6 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
             if (!soft::trig_fast(soft::reduce_trig(x, cosine != 0), scratch)) ++wide[cosine];
         }
     }
-    unit::load_control_word(saved);
-    unit::clear_exceptions();
     EXPECT_EQ(misrounded[0], 0);
     EXPECT_EQ(misrounded[1], 0);
     std::printf(
@@ -197,5 +130,3 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
 
 }  // namespace
 }  // namespace calc::test
-
-#endif

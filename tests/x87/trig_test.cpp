@@ -1,14 +1,13 @@
 // fsin and fcos of the software unit on rows chosen for each of its paths: the correctly
 // rounded result under every rounding mode and the flags, and that the row takes the path
 // it was built for (a hard row that the fast path decided would not test the wide one).
-#if CALC_SOFTWARE_UNIT
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
+#include "x87/soft/soft_float.h"
 #include "x87/soft/trig_constants.h"
 #include "x87/soft/trig_paths.h"
 #include "x87/trig_cases.h"
@@ -27,14 +26,8 @@ Extended run(const TrigRow& row) {
 }
 
 class TrigRows : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        unit::load_control_word(saved_);
-        unit::clear_exceptions();
-    }
-
   private:
-    std::uint16_t saved_ = unit::control_word();
+    ControlWordKept kept_;
 };
 
 TEST_F(TrigRows, ResultsAndFlagsUnderEveryRoundingMode) {
@@ -82,16 +75,6 @@ TEST(TrigRowsCover, EveryPath) {
     for (bool s : seen) EXPECT_TRUE(s);
 }
 
-}  // namespace
-}  // namespace calc::test
-
-namespace calc::soft {
-Unpacked reduction_pi();
-}  // namespace calc::soft
-
-namespace calc::test {
-namespace {
-
 // The reduction's P is the unit's own 66-bit pi, halved, as its constant load has it.
 TEST(TrigReduction, HalfPiIsTheUnitsPi) {
     soft::Unpacked p = soft::reduction_pi();
@@ -136,5 +119,3 @@ TEST(TrigReduction, QuadrantSignAndFunction) {
 
 }  // namespace
 }  // namespace calc::test
-
-#endif

@@ -4,7 +4,7 @@
 // software unit's sources compiled beside the hardware.
 //
 // The part run by ctest is bounded (a few seconds); a longer run by hand:
-//   CALC_TWIN_OPERANDS=1000000 build/x87_twin_tests
+//   CALC_TWIN_OPERANDS=1000000 build/tests/x87_twin_tests
 // checks that many operands per operation and rounding control.
 #include <gtest/gtest.h>
 

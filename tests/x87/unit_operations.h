@@ -17,6 +17,22 @@ namespace calc::test {
 inline constexpr std::uint16_t all_masked = x87::initial_control_word | x87::affine_infinity;
 static_assert(all_masked == 0x137F);
 
+// The unit's control word as it was, put back with the flags cleared when this ends: a test
+// that sets its own leaves the next one the unit it found.
+class ControlWordKept {
+  public:
+    ControlWordKept() : saved_(unit::control_word()) {}
+    ~ControlWordKept() {
+        unit::load_control_word(saved_);
+        unit::clear_exceptions();
+    }
+    ControlWordKept(const ControlWordKept&) = delete;
+    ControlWordKept& operator=(const ControlWordKept&) = delete;
+
+  private:
+    std::uint16_t saved_;
+};
+
 // The extended format in the memory layout both units keep. X is long double on the x87 or
 // the software unit's Extended.
 template <typename X>
@@ -27,6 +43,11 @@ X from_bits(Bits b) {
 template <typename X>
 Bits bits_of(X x) {
     return layout::parts_of(x);
+}
+
+// An operand of the unit named here.
+inline Extended extended_of(Bits b) {
+    return from_bits<Extended>(b);
 }
 
 // The operation of the row on the unit, from volatile operands so that nothing is folded at

@@ -26,7 +26,7 @@ constexpr bool software = false;
 #endif
 
 TEST(UnitTable, EveryRowGivesItsResultAndFlags) {
-    std::uint16_t saved = unit::control_word();
+    ControlWordKept kept;
     int index = 0;
     for (const UnitRow& row : rows) {
         unit::load_control_word(static_cast<std::uint16_t>(all_masked | row.rounding));
@@ -39,8 +39,6 @@ TEST(UnitTable, EveryRowGivesItsResultAndFlags) {
         EXPECT_EQ(flags, row.flags) << "row " << index << ": " << row.what;
         ++index;
     }
-    unit::load_control_word(saved);
-    unit::clear_exceptions();
 }
 
 }  // namespace

@@ -26,20 +26,6 @@ using atan_detail::SignificandQuotient;
 
 #include "x87/soft/atan_table.inc"
 
-u128 high_words(const std::uint64_t (&w)[4]) {
-    return u128{w[0]} << 64 | w[1];
-}
-U256 all_words(const std::uint64_t (&w)[4]) {
-    return U256{u128{w[0]} << 64 | w[1], u128{w[2]} << 64 | w[3]};
-}
-
-U256 normalized_wide(const U256& m, int& shift) {
-    auto high = static_cast<std::uint64_t>(m.high >> 64);
-    shift = high != 0 ? std::countl_zero(high)
-                      : 64 + std::countl_zero(static_cast<std::uint64_t>(m.high));
-    return shift_left(m, shift);
-}
-
 // arctan(d)/d for d < 2^-6 from w = d^2 (w x 2^128 at most 1.2 units below the true value),
 // in units of 2^-127. Eleven terms leave out less than 2^-136; a Horner step adds a unit for
 // its coefficient, one for its truncated product and 0.6 for w's error, and shrinks what came
@@ -239,12 +225,8 @@ AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
             AtanPath::undecided};
 }
 
-}  // namespace calc::soft
-
-namespace calc::unit {
-
 Extended partial_arctangent(Extended y, Extended x) {
-    return soft::partial_arctangent_traced(y, x).result;
+    return partial_arctangent_traced(y, x).result;
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -15,13 +15,6 @@ namespace {
 
 #include "x87/soft/exp2_table.inc"
 
-u128 high_words(const std::uint64_t (&w)[4]) {
-    return u128{w[0]} << 64 | w[1];
-}
-U256 all_words(const std::uint64_t (&w)[4]) {
-    return U256{u128{w[0]} << 64 | w[1], u128{w[2]} << 64 | w[3]};
-}
-
 // The fast path's series: (e^t - 1)/t for |t| <= 0.00542 (t = +-T x 2^-128, T at most one unit
 // below |t| x 2^128 and never above it), in units of 2^-127. Thirteen terms leave out less
 // than 2^-134; each Horner step adds at most a unit for its coefficient, a unit for its
@@ -88,13 +81,6 @@ Approximation table_argument(const Unpacked& x) {
     return Approximation{negative, n.e, n.m, u128{4} << (1 - n.e)};
 }
 
-U256 normalized_wide(const U256& m, int& shift) {
-    auto high = static_cast<std::uint64_t>(m.high >> 64);
-    shift = high != 0 ? std::countl_zero(high)
-                      : 64 + std::countl_zero(static_cast<std::uint64_t>(m.high));
-    return shift_left(m, shift);
-}
-
 // Every |x| < 1 in 256 bits: t = x ln 2 (tf within four units of |x| ln 2 x 2^(255 - e)),
 // the series within 25 units, their product r within 2.9 + 0.694 x 25 + 3 < 24 units with
 // r >= 2^252.9: at most three shifts, 192 units. A 256-bit value this close decides every
@@ -152,12 +138,8 @@ Exp2Traced exp2_minus_1_traced(Extended x, bool skip_fast) {
             Exp2Path::undecided};
 }
 
-}  // namespace calc::soft
-
-namespace calc::unit {
-
 Extended exp2_minus_1(Extended x) {
-    return soft::exp2_minus_1_traced(x).result;
+    return exp2_minus_1_traced(x).result;
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -82,12 +82,8 @@ Extended y_times_log2(Extended y, const logarithm::Argument& x) {
 }
 
 }  // namespace
-}  // namespace calc::soft
-
-namespace calc::unit {
 
 Extended y_log2_x(Extended y, Extended x) {
-    using namespace soft;
     Kind ky = kind_of(y);
     Kind kx = kind_of(x);
     if (ky == Kind::unsupported || kx == Kind::unsupported) return invalid_operation();
@@ -112,7 +108,6 @@ Extended y_log2_x(Extended y, Extended x) {
 }
 
 Extended y_log2_1p_x(Extended y, Extended x) {
-    using namespace soft;
     Kind ky = kind_of(y);
     Kind kx = kind_of(x);
     if (ky == Kind::unsupported || kx == Kind::unsupported) return invalid_operation();
@@ -145,4 +140,4 @@ Extended y_log2_1p_x(Extended y, Extended x) {
     return y_times_log2(y, argument);
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -40,12 +40,8 @@ Extended trig_result(const TrigArgument& a) {
 }
 
 }  // namespace
-}  // namespace calc::soft
-
-namespace calc::unit {
 
 Extended sine(Extended x) {
-    using namespace soft;
     Extended r;
     if (trig_special(x, r)) return r;
     if (kind_of(x) == Kind::zero) return x;
@@ -53,11 +49,10 @@ Extended sine(Extended x) {
 }
 
 Extended cosine(Extended x) {
-    using namespace soft;
     Extended r;
     if (trig_special(x, r)) return r;
     if (kind_of(x) == Kind::zero) return Extended(1.0);
     return trig_result(reduce_trig(x, true));
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

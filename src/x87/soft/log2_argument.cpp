@@ -1,19 +1,8 @@
 // The logarithm's argument prepared, exactly: near one as 1 + r, elsewhere as 2^k M.
-#include <bit>
-
 #include "x87/soft/log2_paths.h"
 
 namespace calc::soft::logarithm {
 namespace {
-
-int leading_zeros(const U256& a) {
-    auto count = [](u128 h) {
-        auto top = static_cast<std::uint64_t>(h >> 64);
-        return top != 0 ? std::countl_zero(top)
-                        : 64 + std::countl_zero(static_cast<std::uint64_t>(h));
-    };
-    return a.high != 0 ? count(a.high) : 128 + count(a.low);
-}
 
 Argument near_one(bool negative, std::int32_t e, u128 m) {
     return Argument{true, negative, e, m, 0, U256{0, 0}};

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int fast_terms = 12;
 
-// The leading 128 bits of a table entry: below it by less than one unit of their last bit.
-u128 leading(const std::uint64_t* words) {
-    return u128{words[0]} << 64 | words[1];
-}
-
 // floor(a 2^64 b / 2^128) for the 64 significant bits of a: exact.
 u128 multiply_high_64(std::uint64_t a, u128 b) {
     return a * high_half(b) + ((a * low_half(b)) >> 64);
@@ -43,7 +38,7 @@ u128 series_of(u128 u, bool r_negative) {
     u128 q = u128{q64} << 64;
     for (int n = split - 1; n >= 0; --n) {
         u128 t = multiply_high(u, q);
-        u128 b = leading(series[n]);
+        u128 b = high_words(series[n]);
         q = r_negative ? b + t : b - t;
     }
     return q;
@@ -94,7 +89,7 @@ Approximation reduced(const Unpacked& y, const Argument& x) {
     u128 rq = multiply_high(u, series_of(u, r_negative));
     // Each of the three terms truncated to units of 2^-108: the sum lies within 3 units.
     auto k = static_cast<__int128>(x.k) * (__int128{1} << 108);
-    auto t = static_cast<__int128>(leading(log2_of_inverse[j]) >> 20);
+    auto t = static_cast<__int128>(high_words(log2_of_inverse[j]) >> 20);
     auto s = static_cast<__int128>(rq >> 19);
     __int128 sum = k + t + (r_negative ? -s : s);
     bool negative = sum < 0;

@@ -1,7 +1,5 @@
 // The logarithm's wide path: the fast path's reduction and series in 256-bit fixed point,
 // with 29 terms, for the operands whose rounding the fast path leaves open.
-#include <bit>
-
 #include "x87/soft/log2_paths.h"
 #include "x87/soft/log2_tables.h"
 
@@ -10,23 +8,8 @@ namespace {
 
 constexpr int wide_terms = 29;
 
-U256 entry(const std::uint64_t* words) {
-    return U256{u128{words[0]} << 64 | words[1], u128{words[2]} << 64 | words[3]};
-}
-
 U256 negated(const U256& a) {
     return U256{0, 0} - a;
-}
-
-int leading_zeros(const U256& a) {
-    if (a.high != 0) {
-        auto top = static_cast<std::uint64_t>(a.high >> 64);
-        return top != 0 ? std::countl_zero(top)
-                        : 64 + std::countl_zero(static_cast<std::uint64_t>(a.high));
-    }
-    auto top = static_cast<std::uint64_t>(a.low >> 64);
-    return 128 + (top != 0 ? std::countl_zero(top)
-                           : 64 + std::countl_zero(static_cast<std::uint64_t>(a.low)));
 }
 
 // Q(r) for r = +-u x 2^-256 (|r| <= 2^-8), in units of 2^-255: each step's entry rounded
@@ -35,10 +18,10 @@ int leading_zeros(const U256& a) {
 // u^29 x 1.46: 2^23.6 units for |r| <= 2^-8, under 1 for |r| < 2^-8.9. So Q lies within
 // 2^24 units of the true value (8 units for |r| < 2^-8.9); bit 255 is set.
 U256 series_of(const U256& u, bool r_negative) {
-    U256 q = entry(series[wide_terms - 1]);
+    U256 q = all_words(series[wide_terms - 1]);
     for (int n = wide_terms - 2; n >= 0; --n) {
         U256 t = multiply_high(u, q);
-        U256 b = entry(series[n]);
+        U256 b = all_words(series[n]);
         q = r_negative ? b + t : b - t;
     }
     return q;
@@ -90,7 +73,7 @@ WideApproximation reduced(const Unpacked& y, const Argument& x) {
     U256 rq = multiply_high(u, series_of(u, r_negative));
     // The sum in units of 2^-236 (two's complement), each term truncated: within 3 units.
     U256 k = shift_left(U256{0, static_cast<u128>(x.k < 0 ? -x.k : x.k)}, 236);
-    U256 t = shift_right(entry(log2_of_inverse[j]), 20);
+    U256 t = shift_right(all_words(log2_of_inverse[j]), 20);
     U256 s = shift_right(rq, 19);
     U256 sum = (x.k < 0 ? negated(k) : k) + t + (r_negative ? negated(s) : s);
     bool negative = (sum.high >> 127) != 0;

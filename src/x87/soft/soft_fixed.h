@@ -3,6 +3,7 @@
 // (Ziv's strategy: a 128-bit fast path, a 256-bit wide path for what it cannot decide).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "x87/soft/soft_float.h"
@@ -65,6 +66,30 @@ inline U256 shift_left(const U256& a, int n) {
     return U256{(a.high << n) | (a.low >> (128 - n)), a.low << n};
 }
 
+// The zeros above the highest set bit: 128 for a 128-bit 0, 256 for a 256-bit one.
+inline int leading_zeros(u128 a) {
+    auto top = static_cast<std::uint64_t>(a >> 64);
+    return top != 0 ? std::countl_zero(top) : 64 + std::countl_zero(static_cast<std::uint64_t>(a));
+}
+inline int leading_zeros(const U256& a) {
+    return a.high != 0 ? leading_zeros(a.high) : 128 + leading_zeros(a.low);
+}
+
+// m (its high half not zero) shifted until bit 255 is set, and by how much.
+inline U256 normalized_wide(const U256& m, int& shift) {
+    shift = leading_zeros(m.high);
+    return shift_left(m, shift);
+}
+
+// A table entry of four 64-bit words, the most significant first: its leading 128 bits
+// (below it by less than one unit of their last bit), or all 256.
+inline u128 high_words(const std::uint64_t* w) {
+    return u128{w[0]} << 64 | w[1];
+}
+inline U256 all_words(const std::uint64_t* w) {
+    return U256{u128{w[0]} << 64 | w[1], u128{w[2]} << 64 | w[3]};
+}
+
 // The exact 256-bit product of two 128-bit numbers.
 inline U256 multiply_full(u128 a, u128 b) {
     u128 ll = low_half(a) * low_half(b);
@@ -96,8 +121,7 @@ inline U256 multiply_high(const U256& a, const U256& b) {
 // too. Then the result is m's own rounding, with the flags round_to_extended raises: the
 // function answers true with it in `result`. When it answers false nothing is raised and
 // the approximation must be made closer.
-inline bool round_if_decided(bool negative, std::int32_t e, u128 m, u128 error,
-                             Extended& result) {
+inline bool round_if_decided(bool negative, std::int32_t e, u128 m, u128 error, Extended& result) {
     // An interval that reaches past a power of two holds that representable value.
     if (m - (u128{1} << 127) < error || ~m < error) return false;
     u128 lo = m - error;

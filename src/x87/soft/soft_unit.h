@@ -234,6 +234,14 @@ Extended pi();
 Extended ln_2();
 Extended log2_e();
 
+// The transcendental instructions, each defined by its own file.
+Extended sine(Extended x);
+Extended cosine(Extended x);
+Extended partial_arctangent(Extended y, Extended x);
+Extended y_log2_x(Extended y, Extended x);
+Extended y_log2_1p_x(Extended y, Extended x);
+Extended exp2_minus_1(Extended x);
+
 }  // namespace soft
 
 namespace unit {
@@ -269,13 +277,12 @@ using soft::ln_2;
 using soft::log2_e;
 using soft::pi;
 
-// The transcendental instructions, each defined by its own file.
-Extended sine(Extended x);
-Extended cosine(Extended x);
-Extended partial_arctangent(Extended y, Extended x);
-Extended y_log2_x(Extended y, Extended x);
-Extended y_log2_1p_x(Extended y, Extended x);
-Extended exp2_minus_1(Extended x);
+using soft::cosine;
+using soft::exp2_minus_1;
+using soft::partial_arctangent;
+using soft::sine;
+using soft::y_log2_1p_x;
+using soft::y_log2_x;
 
 }  // namespace unit
 }  // namespace calc

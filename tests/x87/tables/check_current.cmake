@@ -1,11 +1,6 @@
-# A committed generated file is what its maker writes today: builds the maker (BUILD,
-# MAKER), runs it into MADE and compares with COMMITTED.
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${MAKER}
-                RESULT_VARIABLE built OUTPUT_QUIET)
-if(NOT built EQUAL 0)
-  message(FATAL_ERROR "${MAKER} does not build")
-endif()
-execute_process(COMMAND ${BUILD}/tests/${MAKER} ${MADE} RESULT_VARIABLE ran)
+# A committed generated file is what its maker writes today: runs the maker (MAKER, built
+# by the checks' fixture) into MADE and compares with COMMITTED.
+execute_process(COMMAND ${MAKER} ${MADE} RESULT_VARIABLE ran)
 if(NOT ran EQUAL 0)
   message(FATAL_ERROR "${MAKER} failed")
 endif()

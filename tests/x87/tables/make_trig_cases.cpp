@@ -11,17 +11,14 @@
 #include <string>
 #include <vector>
 
-// After <cstdint>, so that MPFR declares its intmax_t functions.
-#include <mpfr.h>
+#include "x87/trig_reference.h"
 
 namespace {
 
-constexpr mpfr_prec_t working = 400;
+using calc::test::Bits;
+using calc::test::TrigReference;
 
-struct Bits {
-    std::uint16_t sign_exponent;
-    std::uint64_t significand;
-};
+constexpr mpfr_prec_t working = TrigReference::working;
 
 struct Case {
     bool cosine;
@@ -35,74 +32,14 @@ void fail(const char* what) {
     std::exit(1);
 }
 
-mpfr_t pi_over_p;  // pi / p at the working precision
-
-void set_bits(mpfr_ptr target, Bits x) {
-    bool negative = (x.sign_exponent & 0x8000) != 0;
-    int field = x.sign_exponent & 0x7FFF;
-    if (x.significand == 0) {
-        mpfr_set_zero(target, negative ? -1 : 1);
-        return;
-    }
-    mpfr_set_uj_2exp(target, x.significand, (field == 0 ? 1 : field) - 16383 - 63, MPFR_RNDN);
-    if (negative) mpfr_neg(target, target, MPFR_RNDN);
+const TrigReference& reference() {
+    static const TrigReference r;
+    return r;
 }
 
-// The result of an ordinary operand (finite, 0 < |x| < 2^63) rounded in the extended
-// format with its denormals; tiny tells whether it lies below 2^-16382 after rounding to
-// 64 bits with an unbounded exponent.
-Bits rounded(mpfr_srcptr v, mpfr_rnd_t mode, bool& tiny) {
-    mpfr_t r;
-    mpfr_init2(r, 64);
-    mpfr_set(r, v, mode);
-    mpfr_t limit;
-    mpfr_init2(limit, 64);
-    mpfr_set_ui_2exp(limit, 1, -16382, MPFR_RNDN);
-    tiny = mpfr_cmpabs(r, limit) < 0;
-    mpfr_clear(limit);
-    mpfr_exp_t saved_min = mpfr_get_emin();
-    mpfr_set_emin(-16444);
-    int t = mpfr_set(r, v, mode);
-    t = mpfr_check_range(r, t, mode);
-    mpfr_subnormalize(r, t, mode);
-    mpfr_set_emin(saved_min);
-    Bits out{static_cast<std::uint16_t>(mpfr_signbit(r) ? 0x8000 : 0), 0};
-    if (!mpfr_zero_p(r)) {
-        long e = mpfr_get_exp(r) - 1;
-        long field = e + 16383;
-        long scale = field >= 1 ? 63 - e : 16382 + 63;
-        mpfr_t s;
-        mpfr_init2(s, 64);
-        mpfr_mul_2si(s, r, scale, MPFR_RNDN);
-        mpfr_abs(s, s, MPFR_RNDN);
-        out.significand = mpfr_get_uj(s, MPFR_RNDN);
-        mpfr_clear(s);
-        out.sign_exponent |= static_cast<std::uint16_t>(field >= 1 ? field : 0);
-    }
-    mpfr_clear(r);
-    return out;
-}
-
-// The value at 401 bits, never on the 400-bit grid: truncated to 400 bits and, when that
-// was inexact, moved half a unit away from zero, so that it rounds to 64 bits as the true
-// value does under every mode (a cosine of a tiny t, just below 1, must not become 1).
-void value(mpfr_ptr v, bool cosine, Bits x) {
-    mpfr_t a, t;
-    mpfr_init2(a, 64);
-    mpfr_init2(t, working);
-    set_bits(a, x);
-    mpfr_mul(t, a, pi_over_p, MPFR_RNDN);
-    mpfr_set_prec(v, working);
-    int inexact = cosine ? mpfr_cos(v, t, MPFR_RNDZ) : mpfr_sin(v, t, MPFR_RNDZ);
-    mpfr_prec_round(v, working + 1, MPFR_RNDN);
-    if (inexact != 0) {
-        if (mpfr_sgn(v) > 0) {
-            mpfr_nextabove(v);
-        } else {
-            mpfr_nextbelow(v);
-        }
-    }
-    mpfr_clears(a, t, nullptr);
+// pi / p at the working precision.
+mpfr_srcptr pi_over_p() {
+    return reference().pi_over_p();
 }
 
 // The relative distance of the value to the nearest boundary of the 64-bit grid (a
@@ -110,7 +47,7 @@ void value(mpfr_ptr v, bool cosine, Bits x) {
 double hardness(bool cosine, Bits x) {
     mpfr_t v, r, d;
     mpfr_inits2(working, v, r, d, nullptr);
-    value(v, cosine, x);
+    reference().value(v, cosine, x);
     mpfr_set(r, v, MPFR_RNDN);
     mpfr_prec_round(r, 65, MPFR_RNDN);
     mpfr_sub(d, v, r, MPFR_RNDN);
@@ -130,16 +67,16 @@ Bits sine_fixed_point() {
     mpfr_t x, g, f, best_f;
     mpfr_inits2(working, x, g, f, best_f, nullptr);
     // Newton on h(x) = sin(c x) - x, c = pi / p, from sqrt(6 (c - 1)).
-    mpfr_sub_ui(g, pi_over_p, 1, MPFR_RNDN);
+    mpfr_sub_ui(g, pi_over_p(), 1, MPFR_RNDN);
     mpfr_mul_ui(x, g, 6, MPFR_RNDN);
     mpfr_sqrt(x, x, MPFR_RNDN);
     for (int i = 0; i < 20; ++i) {
         mpfr_t s, c;
         mpfr_inits2(working, s, c, nullptr);
-        mpfr_mul(s, x, pi_over_p, MPFR_RNDN);
+        mpfr_mul(s, x, pi_over_p(), MPFR_RNDN);
         mpfr_sin_cos(s, c, s, MPFR_RNDN);
         mpfr_sub(s, s, x, MPFR_RNDN);
-        mpfr_mul(c, c, pi_over_p, MPFR_RNDN);
+        mpfr_mul(c, c, pi_over_p(), MPFR_RNDN);
         mpfr_sub_ui(c, c, 1, MPFR_RNDN);
         mpfr_div(s, s, c, MPFR_RNDN);
         mpfr_sub(x, x, s, MPFR_RNDN);
@@ -196,18 +133,6 @@ std::vector<Bits> reduced_near_two_to_minus_32(int limit) {
 int main(int argc, char** argv) {
     std::FILE* out = argc > 1 ? std::fopen(argv[1], "w") : stdout;
     if (out == nullptr) fail("cannot open the output file");
-    mpfr_init2(pi_over_p, working);
-    {
-        mpfr_t p, extra;
-        mpfr_inits2(working, p, extra, nullptr);
-        mpfr_set_uj_2exp(p, 0xC90FDAA22168C234, -62, MPFR_RNDN);
-        mpfr_set_ui_2exp(extra, 3, -64, MPFR_RNDN);
-        mpfr_add(p, p, extra, MPFR_RNDN);
-        mpfr_const_pi(pi_over_p, MPFR_RNDN);
-        mpfr_div(pi_over_p, pi_over_p, p, MPFR_RNDN);
-        mpfr_clears(p, extra, nullptr);
-    }
-
     constexpr std::uint64_t top = std::uint64_t{1} << 63;
     std::vector<Case> cases = {
         {false, {0x0000, 0}, "exact", "sin +0 = +0"},
@@ -294,12 +219,12 @@ int main(int argc, char** argv) {
             if (zero || field >= 16383 + 63) fail("an ordinary row with an operand out of range");
             mpfr_t v;
             mpfr_init2(v, working);
-            value(v, c.cosine, c.x);
+            reference().value(v, c.cosine, c.x);
             const mpfr_rnd_t modes[4] = {MPFR_RNDN, MPFR_RNDD, MPFR_RNDU, MPFR_RNDZ};
             unsigned first_flags = 0;
             for (int i = 0; i < 4; ++i) {
-                bool tiny;
-                results[i] = rounded(v, modes[i], tiny);
+                bool tiny = calc::test::tiny_after_rounding(v, modes[i]);
+                results[i] = calc::test::round_to_extended(v, modes[i]);
                 unsigned f = 0x20 | (field == 0 ? 0x02 : 0) | (tiny ? 0x10 : 0);
                 if (i == 0) first_flags = f;
                 if (f != first_flags) fail("the flags differ between rounding modes");
@@ -318,7 +243,6 @@ int main(int argc, char** argv) {
             std::fprintf(out, " [2^%.0f from a boundary]", hardness(c.cosine, c.x));
         std::fprintf(out, "\"},\n");
     }
-    mpfr_clear(pi_over_p);
     if (out != stdout && std::fclose(out) != 0) fail("cannot write the output file");
     return 0;
 }

@@ -7,16 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-// After <cstdint>, so that MPFR declares its intmax_t functions.
-#include <mpfr.h>
+#include "x87/trig_reference.h"
 
 namespace {
 
 constexpr mpfr_prec_t working = 400;
-
-// The 66 bits of the unit's pi: these 64, then the two bits 11.
-constexpr std::uint64_t pi_significand = 0xC90FDAA22168C234;
-constexpr unsigned pi_extra = 3;
 
 void fail(const char* what) {
     std::fprintf(stderr, "make_trig_tables: %s\n", what);
@@ -63,9 +58,7 @@ int main(int argc, char** argv) {
     mpfr_inits2(working, pi, p, gamma, v, x, nullptr);
     mpfr_const_pi(pi, MPFR_RNDN);
     // The unit's pi is pi rounded to 66 bits; check the bits against MPFR's.
-    mpfr_set_uj_2exp(p, pi_significand, -62, MPFR_RNDN);
-    mpfr_set_ui_2exp(x, pi_extra, -64, MPFR_RNDN);
-    mpfr_add(p, p, x, MPFR_RNDN);
+    calc::test::set_unit_pi(p);
     mpfr_t rounded;
     mpfr_init2(rounded, 66);
     mpfr_set(rounded, pi, MPFR_RNDN);
