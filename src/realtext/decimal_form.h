@@ -44,9 +44,7 @@ void apply_rounding_step(DecimalForm& form, int index);
 // An infinite or NaN mantissa traps here. It works on a mantissa the caller holds, so that
 // the digit loop keeps it in a register.
 inline char next_digit(Extended& mantissa) {
-    std::int32_t d = unit::truncate_to_int(mantissa);
-    mantissa = (mantissa - (Extended)d) * 10.0;
-    return static_cast<char>('0' + d);
+    return static_cast<char>('0' + unit::digit_step(mantissa));
 }
 
 }  // namespace calc

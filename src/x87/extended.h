@@ -58,6 +58,14 @@ using x87::ln_2;
 using x87::log2_e;
 using x87::pi;
 
+// The number writer's digit step: m truncated to an integer, and m left as its fraction
+// times ten (fistp under chop, fisub, fmul). The software unit takes it in one go.
+inline std::int32_t digit_step(Extended& m) {
+    std::int32_t d = truncate_to_int(m);
+    m = (m - (Extended)d) * 10.0;
+    return d;
+}
+
 // The hardware has no trap handler: its traps arrive by SIGFPE, at the program's entry.
 inline void set_trap_handler(TrapHandler) {}
 

@@ -130,5 +130,58 @@ TEST(Twin, ConstantsUnderEveryRounding) {
     x87::clear_exceptions();
 }
 
+// The number writer's digit step, one operation on the twin, against the x87's three
+// (fistp under chop, the integer subtracted, times ten): mantissas mostly from below 1 up to
+// 20, where the writer takes its digits, now and then anywhere.
+TEST(Twin, DigitStepUnderEveryRounding) {
+    OperandPatterns patterns(0xD161);
+    std::uint16_t saved = x87::control_word();
+    long found = 0;
+    for (long i = 0; i < operands_per_run(); ++i) {
+        std::uint16_t field = patterns.below(4) == 0
+                                  ? patterns.exponent_field()
+                                  : static_cast<std::uint16_t>(0x3FF8 + patterns.below(12));
+        std::uint16_t sign = patterns.below(4) == 0 ? 0x8000 : 0;
+        Bits m{static_cast<std::uint16_t>(sign | field), patterns.significand()};
+        if (patterns.below(16) == 0) m = patterns.operand();  // zeros, specials, denormals
+        int rounding = static_cast<int>(i % 4);
+        auto control = static_cast<std::uint16_t>(all_masked | roundings[rounding]);
+
+        x87::load_control_word(control);
+        x87::clear_exceptions();
+        volatile long double hardware_m = layout::extended<long double>(m);
+        long double x = hardware_m;
+        std::int32_t hardware_digit = x87::truncate_to_int(x);
+        hardware_m = (x - (long double)hardware_digit) * 10.0;
+        auto hardware_flags = static_cast<unsigned>(x87::status_word() & x87::exception_flags);
+        Bits hardware_result = layout::parts_of(static_cast<long double>(hardware_m));
+
+        unit::load_control_word(control);
+        unit::clear_exceptions();
+        volatile Extended twin_m = from_bits<Extended>(m);
+        Extended y = twin_m;
+        std::int32_t twin_digit = unit::digit_step(y);
+        auto twin_flags = static_cast<unsigned>(unit::status_word() & x87::exception_flags);
+        Bits twin_result = bits_of(y);
+
+        bool same_step = hardware_digit == twin_digit && hardware_flags == twin_flags &&
+                         hardware_result.sign_exponent == twin_result.sign_exponent &&
+                         hardware_result.significand == twin_result.significand;
+        if (same_step) continue;
+        if (++found <= 5) {
+            std::printf("digit step under %s:", rounding_names[rounding]);
+            print("m", m);
+            std::printf(" x87 %d", hardware_digit);
+            print("", hardware_result);
+            std::printf(" %02X twin %d", hardware_flags, twin_digit);
+            print("", twin_result);
+            std::printf(" %02X\n", twin_flags);
+        }
+    }
+    x87::load_control_word(saved);
+    x87::clear_exceptions();
+    EXPECT_EQ(found, 0);
+}
+
 }  // namespace
 }  // namespace calc::test

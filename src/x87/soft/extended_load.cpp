@@ -10,8 +10,4 @@ Extended load_special(std::uint64_t bits) {
     return Extended::exact_special(bits);
 }
 
-Extended load_double(double d) {
-    return Extended(d);
-}
-
 }  // namespace calc::soft

@@ -18,8 +18,9 @@ inline u128 low_half(u128 x) {
 }
 
 // floor(a * b / 2^128): the product of two 128-bit fractions, truncated (at most one unit
-// of the last place below the exact product).
-inline u128 multiply_high(u128 a, u128 b) {
+// of the last place below the exact product). Always inlined: four multiplications cost
+// less than a call, also where the caller is compiled for size.
+[[gnu::always_inline]] inline u128 multiply_high(u128 a, u128 b) {
     u128 ll = low_half(a) * low_half(b);
     u128 lh = low_half(a) * high_half(b);
     u128 hl = high_half(a) * low_half(b);
