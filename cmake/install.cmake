@@ -24,16 +24,11 @@ install(TARGETS complexcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONEN
 # on (CALC_UNIT, src/x87/CMakeLists.txt); the package description says the same
 # (cmake/package.cmake).
 if(CALC_UNIT STREQUAL "software")
-  set(CALC_UNIT_MANUAL "All arithmetic runs in 80-bit extended precision on the program's own
-software unit, which follows the x87 floating-point unit's formats, rounding
-and exceptions: this build is for a processor without an x87.")
-  set(CALC_UNIT_SUMMARY "All arithmetic runs in 80-bit extended precision on the program's own
+  set(CALC_UNIT_TEXT "All arithmetic runs in 80-bit extended precision on the program's own
 software unit, which follows the x87 floating-point unit's formats, rounding
 and exceptions (this build is for a processor without an x87).")
 else()
-  set(CALC_UNIT_MANUAL "All arithmetic runs on the processor's x87 floating-point unit in
-80-bit extended precision.")
-  set(CALC_UNIT_SUMMARY "All arithmetic runs on the processor's x87 floating-point unit in
+  set(CALC_UNIT_TEXT "All arithmetic runs on the processor's x87 floating-point unit in
 80-bit extended precision.")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/doc/complexcalc.1 ${CALC_DOC_BUILD_DIR}/complexcalc.1 @ONLY)

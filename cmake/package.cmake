@@ -14,7 +14,7 @@ numbers A and B and prints their sum, difference, product, quotient and
 A raised to the power B; then it asks for a number X and prints its
 square, square root, conjugate, absolute value and reciprocal.
 
-${CALC_UNIT_SUMMARY} Every value is stored as a double, and the
+${CALC_UNIT_TEXT} Every value is stored as a double, and the
 conversions between text and numbers are the program's own.
 Invalid operations, divisions by zero and overflows end the run with a
 report on standard error and exit status 3.")
@@ -31,13 +31,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# The package's architecture is that of the build's target, so that a cross build packages
-# for the processor it is built for (without this, cpack names the build machine's).
-set(calc_deb_arch_x86_64 amd64)
-set(calc_deb_arch_aarch64 arm64)
-if(DEFINED calc_deb_arch_${CMAKE_SYSTEM_PROCESSOR})
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${calc_deb_arch_${CMAKE_SYSTEM_PROCESSOR}})
-endif()
+# A cross build's package is for its target: the toolchain file names the architecture
+# (CPACK_DEBIAN_PACKAGE_ARCHITECTURE); a native build's is the build machine's.
 
 # Multi-Arch: foreign: the program serves packages of any architecture, as a calculator
 # does. CPack has no variable for the field, so it follows Priority on a line of its own.
