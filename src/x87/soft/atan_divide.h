@@ -13,14 +13,13 @@ namespace calc::soft::atan_detail {
 // floor(a 2^63 / b) and then the next 64 bits each, `remainder` what is left after the last
 // one taken (zero exactly when the quotient ends there).
 struct SignificandQuotient {
-    std::uint64_t a;
     std::uint64_t b;
     u128 digits;  // floor(a / b x 2^127), in (2^126, 2^128)
     u128 remainder;
 
-    SignificandQuotient(std::uint64_t dividend, std::uint64_t divisor) : a(dividend), b(divisor) {
-        u128 first = (u128{a} << 63) / b;
-        u128 rest = (u128{a} << 63) % b;
+    SignificandQuotient(std::uint64_t dividend, std::uint64_t divisor) : b(divisor) {
+        u128 first = (u128{dividend} << 63) / b;
+        u128 rest = (u128{dividend} << 63) % b;
         u128 second = (rest << 64) / b;
         remainder = (rest << 64) % b;
         digits = first << 64 | second;

@@ -221,8 +221,7 @@ AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
     }
     WideApproximation a = wide_angle(r);
     if (round_if_decided(a.negative, a.e, a.m, a.error, result)) return {result, AtanPath::wide};
-    return {round_to_extended(Unpacked{a.negative, a.e, a.m.high | (a.m.low != 0 ? 1 : 0)}),
-            AtanPath::undecided};
+    return {round_to_extended(sticky_unpacked(a.negative, a.e, a.m)), AtanPath::undecided};
 }
 
 Extended partial_arctangent(Extended y, Extended x) {

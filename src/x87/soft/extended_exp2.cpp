@@ -83,9 +83,9 @@ Approximation table_argument(const Unpacked& x) {
 
 // Every |x| < 1 in 256 bits: t = x ln 2 (tf within four units of |x| ln 2 x 2^(255 - e)),
 // the series within 25 units, their product r within 2.9 + 0.694 x 25 + 3 < 24 units with
-// r >= 2^252.9: at most three shifts, 192 units. A 256-bit value this close decides every
-// operand but those whose 2^x - 1 lies within 2^-246 of a rounding boundary, which no
-// search has met: such closeness falls to about one operand in 2^180 by chance, and for
+// r >= 2^252.9: taken as 32 units, at most three shifts, 256 units. A 256-bit value this
+// close decides every operand but those whose 2^x - 1 lies within 2^-246 of a rounding boundary,
+// which no search has met: such closeness falls to about one operand in 2^180 by chance, and for
 // |x| < 2^-140 it cannot happen at all (x ln 2 stays at least 2^-137 of itself away from every
 // boundary, by the continued fraction of ln 2, the tests' table maker shows). Undecided,
 // the approximation's own rounding stands.
@@ -134,8 +134,7 @@ Exp2Traced exp2_minus_1_traced(Extended x, bool skip_fast) {
     }
     WideApproximation a = exp2_wide_approximation(u);
     if (round_if_decided(a.negative, a.e, a.m, a.error, result)) return {result, Exp2Path::wide};
-    return {round_to_extended(Unpacked{a.negative, a.e, a.m.high | (a.m.low != 0 ? 1 : 0)}),
-            Exp2Path::undecided};
+    return {round_to_extended(sticky_unpacked(a.negative, a.e, a.m)), Exp2Path::undecided};
 }
 
 Extended exp2_minus_1(Extended x) {

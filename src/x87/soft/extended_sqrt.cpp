@@ -9,10 +9,11 @@ namespace {
 // step falls until it reaches it; then the next one stops. The guess is the tangent of the
 // root at n = 2^63 (within 6% of it on the range), so four or five steps do.
 std::uint64_t root_of_high(std::uint64_t n) {
-    // sqrt(2^63) (1 + t/2) at n = 2^63 (1 + t): 3037000500 x (1/2 + n / 2^64).
+    // sqrt(2^63) (1 + t/2) at n = 2^63 (1 + t): 3037000500 x (1/2 + n / 2^64), as
+    // 3037000500 x (2^62 + n/2) / 2^63 so that the sum fits 64 bits.
     constexpr std::uint64_t root_of_2_63 = 3037000500;  // floor(2^31.5) + 1
     std::uint64_t x = static_cast<std::uint64_t>(
-                          (u128{root_of_2_63} * ((std::uint64_t{1} << 63) + (n >> 1))) >> 64) +
+                          (u128{root_of_2_63} * ((std::uint64_t{1} << 62) + (n >> 1))) >> 63) +
                       1;
     x = (x + n / x) >> 1;
     for (;;) {

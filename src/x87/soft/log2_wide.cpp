@@ -96,7 +96,7 @@ bool wide(const Unpacked& y, const Argument& x, Extended& result) {
     // rounding boundary of the 64-bit grid: the true value's bits from the 66th to the
     // 223rd all alike, about one operand in 2^157. Nothing left to do but round what is
     // known.
-    result = round_to_extended(Unpacked{a.negative, a.e, a.m.high | (a.m.low != 0 ? 1 : 0)});
+    result = round_to_extended(sticky_unpacked(a.negative, a.e, a.m));
     return false;
 }
 

@@ -131,6 +131,12 @@ inline bool round_if_decided(bool negative, std::int32_t e, u128 m, u128 error, 
     return true;
 }
 
+// m x 2^(e - 255) (bit 255 set) as the rounding sees it: the high half, and below it a
+// sticky bit for everything the low half holds.
+inline Unpacked sticky_unpacked(bool negative, std::int32_t e, const U256& m) {
+    return Unpacked{negative, e, m.high | (m.low != 0 ? 1 : 0)};
+}
+
 inline bool round_if_decided(bool negative, std::int32_t e, const U256& m, u128 error,
                              Extended& result) {
     const U256 top{u128{1} << 127, 0};
@@ -140,7 +146,7 @@ inline bool round_if_decided(bool negative, std::int32_t e, const U256& m, u128 
     U256 lo = m - err;
     U256 hi = m + err - U256{0, 1};
     if (shift_right(hi, 191) != shift_right(lo, 191)) return false;
-    result = round_to_extended(Unpacked{negative, e, m.high | (m.low != 0 ? 1 : 0)});
+    result = round_to_extended(sticky_unpacked(negative, e, m));
     return true;
 }
 

@@ -1,6 +1,6 @@
 // What the software unit's table makers share: a value as the words of a 256-bit fixed-point
-// literal, truncated, and the generated text written out and checked against the committed
-// copy.
+// literal, truncated, and the generated text written out (the check that the committed
+// copy is the same is x87.<name>_current's, tests/x87/tables/check_current.cmake).
 #pragma once
 
 #include <gmp.h>
@@ -45,29 +45,16 @@ inline std::string fixed_literal(mpfr_srcptr v, long scale) {
     return out + "}";
 }
 
-// Writes the text to argv[1]; with argv[2], answers failure unless that file holds the same.
+// Writes the text to argv[1].
 inline int write_table(int argc, char** argv, const std::string& text) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT [COMMITTED]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);
         return 2;
     }
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
         std::fclose(out) != 0) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    if (argc < 3) return 0;
-    std::string committed;
-    if (std::FILE* in = std::fopen(argv[2], "rb")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            committed.append(buffer, n);
-        std::fclose(in);
-    }
-    if (committed != text) {
-        std::fprintf(stderr, "%s is not what the generator writes (%s): regenerate it\n", argv[2],
-                     argv[1]);
         return 1;
     }
     return 0;

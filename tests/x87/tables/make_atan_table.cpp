@@ -4,7 +4,7 @@
 // 256 bits, so every literal lies below its true value by less than one unit of its last
 // place; the unit's fast path takes the high 128 bits, again a truncation.
 //
-//   make_atan_table OUTPUT [COMMITTED]   writes OUTPUT; with COMMITTED, fails unless equal
+//   make_atan_table OUTPUT   writes OUTPUT
 #include "x87/tables/fixed_literal_writer.h"
 
 int main(int argc, char** argv) {
