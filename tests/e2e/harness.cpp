@@ -141,7 +141,9 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
 }
 
 // In the child, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void become_program(const int (&source)[3], char* const* argv, const Launch& launch) {
+// `started` is the writing end of a pipe closed on exec: a failed exec writes its errno there.
+[[noreturn]] void become_program(const int (&source)[3], char* const* argv, const Launch& launch,
+                                 int started) {
     int high[3];
     for (int t = 0; t < 3; ++t) high[t] = source[t] >= 0 ? fcntl(source[t], F_DUPFD, 10) : -1;
     for (int t = 0; t < 3; ++t) {
@@ -151,7 +153,9 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
             close(t);
         }
     }
-    close_range(3, ~0U, 0);
+    // Everything else the test process holds goes at the exec, the pipe that tells the
+    // parent of it too.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 
     // A clean start whatever the test process did: default actions, nothing blocked,
     // and no core file from a run that ends by a signal.
@@ -181,6 +185,8 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
     }
 
     execve(argv[0], argv, environ);
+    int error = errno;
+    (void)!write(started, &error, sizeof error);
     _exit(127);
 }
 
@@ -259,9 +265,19 @@ Child::Child(const Launch& launch) {
     argv.push_back(nullptr);
 
     deadline_ = std::chrono::steady_clock::now() + launch.timeout;
+    // The constructor returns once the child runs the program (or failed to start it), so
+    // that nothing a test does to the child meets the harness's own code between fork and
+    // exec (a signal sent before the child has set its disposition, say).
+    int started[2];
+    if (pipe2(started, O_CLOEXEC) != 0) fail("pipe2");
     pid_ = fork();
     if (pid_ < 0) fail("fork");
-    if (pid_ == 0) become_program(p.source, argv.data(), launch);
+    if (pid_ == 0) become_program(p.source, argv.data(), launch, started[1]);
+    close(started[1]);
+    int error = 0;
+    while (read(started[0], &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    close(started[0]);
     for (int fd : p.parent_closes_after_fork) close(fd);
 }
 
@@ -332,8 +348,7 @@ void Child::drain_terminal() {
     }
     std::string_view unsent = mark;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!terminal_.ends_with(mark) && master_ >= 0 &&
-           std::chrono::steady_clock::now() < until) {
+    while (!terminal_.ends_with(mark) && master_ >= 0 && std::chrono::steady_clock::now() < until) {
         if (!unsent.empty()) {
             ssize_t n = write(held_, unsent.data(), unsent.size());
             if (n > 0) unsent.remove_prefix(static_cast<std::size_t>(n));
