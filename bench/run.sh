@@ -16,7 +16,8 @@
 #    time (repeated runs, see below), against a C program that only write(2)s
 #    the same bytes and a C++ program that does the dialogue with std::complex and
 #    iostreams, each compiled here dynamically and statically; and the program built on
-#    the software unit (dynamic, MPFR and GMP linked in) against the default build.
+#    the software unit against the default build (its own targets, and its hard
+#    dialogues, are bench/soft_unit.sh's).
 # 2. Long input, fifteen shapes of it (white space of four kinds before the first number,
 #    blanks inside the parenthesis, zeros before the first other digit, after the point
 #    and in an exponent; carriage returns in seven arrangements: after a trailing blank
@@ -332,15 +333,15 @@ for n in complexcalc complexcalc-static; do
          "Ir $(ratio "${ir[$n]}" "${ir[$s]}")x, RSS $(ratio "${rss[$n]}" "${rss[$s]}")x," \
          "time $(ratio "${tmed[$n]}" "${tmed[$s]}")x | $(verdict ahead) |"
 done
-echo "| software unit <= 3x the default build's instructions |" \
+echo "| software unit <= 1.2x the default build's instructions |" \
      "$(ratio "${ir[complexcalc-soft]}" "${ir[complexcalc]}")x |" \
-     "$(verdict le "${ir[complexcalc-soft]}" "$(awk -v b="${ir[complexcalc]}" 'BEGIN { print 3 * b }')") |"
+     "$(verdict le "${ir[complexcalc-soft]}" "$(awk -v b="${ir[complexcalc]}" 'BEGIN { print 1.2 * b }')") |"
 echo "| software unit below std::complex + iostream (dynamic) in instructions |" \
      "$(ratio "${ir[complexcalc-soft]}" "${ir[stdcomplex]}")x |" \
      "$(verdict le "${ir[complexcalc-soft]}" "${ir[stdcomplex]}") |"
-echo "| software unit <= 2x the default build's peak RSS |" \
+echo "| software unit <= 1.1x the default build's peak RSS |" \
      "$(ratio "${rss[complexcalc-soft]}" "${rss[complexcalc]}")x |" \
-     "$(verdict le "${rss[complexcalc-soft]}" "$((2 * rss[complexcalc]))") |"
+     "$(verdict le "${rss[complexcalc-soft]}" "$(awk -v b="${rss[complexcalc]}" 'BEGIN { print 1.1 * b }')") |"
 echo "| ldd of the default build shows no C++ runtime library |" \
      "$(ldd "$program" 2>&1 | awk '{ print $1 }' | paste -sd ' ' -) |" \
      "$(verdict test -z "$cpp_runtime") |"
