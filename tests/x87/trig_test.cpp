@@ -41,7 +41,7 @@ TEST_F(TrigRows, ResultsAndFlagsUnderEveryRoundingMode) {
             EXPECT_EQ(got.sign_exponent, want[mode].sign_exponent)
                 << row.what << ", rounding " << mode;
             EXPECT_EQ(got.significand, want[mode].significand) << row.what << ", rounding " << mode;
-            EXPECT_EQ(flags, row.flags) << row.what << ", rounding " << mode;
+            EXPECT_EQ(flags, row.flags[mode]) << row.what << ", rounding " << mode;
         }
     }
 }
