@@ -8,7 +8,7 @@
 // 66 significant bits: the paths take it exactly.
 #pragma once
 
-#include "x87/soft/soft_fixed.h"
+#include "x87/soft/core/fixed.h"
 
 namespace calc::soft {
 
