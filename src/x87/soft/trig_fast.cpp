@@ -107,8 +107,6 @@ Approximation table_sine_cosine(const TrigArgument& a, u128 t) {
     return Approximation{a.negative, -1 - shift, value << shift, u128{trig::table_bound} << shift};
 }
 
-}  // namespace
-
 // Below 2^-32, sin t = t - t^3/6 + ... lies below t by less than t^2/6 < 2^-66.5 of t; t,
 // of at most 66 significant bits, is at least 2^-66 of itself above the next boundary of
 // the 64-bit grid (a representable value or a midpoint) below it, 2^-65 when t is a power
@@ -116,7 +114,7 @@ Approximation table_sine_cosine(const TrigArgument& a, u128 t) {
 // tininess alike, as t less one unit of 2^-128 relative does. Below 2^-33, cos t lies in
 // (1 - 2^-67, 1), above the midpoint 1 - 2^-65: it rounds as any value just below 1, to 1
 // or to 1 - 2^-64 toward zero. (Neither is ever t or 1 itself: see extended_sin.cpp.)
-bool trig_tiny(const TrigArgument& a, Extended& result) {
+[[gnu::always_inline]] inline bool tiny_result(const TrigArgument& a, Extended& result) {
     const Unpacked& t = a.r;
     if (a.cosine) {
         if (t.e >= -33) return false;
@@ -130,19 +128,30 @@ bool trig_tiny(const TrigArgument& a, Extended& result) {
     return true;
 }
 
-Approximation trig_fast_approximation(const TrigArgument& a) {
+[[gnu::always_inline]] inline Approximation approximation(const TrigArgument& a) {
     const Unpacked& t = a.r;
     if (t.e <= -8) return a.cosine ? small_cosine(a.negative, t) : small_sine(a.negative, t);
     // t.e in -7 ... -1: t in units of 2^-128.
     return table_sine_cosine(a, t.m >> (-1 - t.e));
 }
 
+}  // namespace
+
+bool trig_tiny(const TrigArgument& a, Extended& result) {
+    return tiny_result(a, result);
+}
+
+Approximation trig_fast_approximation(const TrigArgument& a) {
+    return approximation(a);
+}
+
 // The approximation made inexact: the true value is never representable, and the sticky
 // bit keeps the precision flag when the approximation happens to end in 64 zeros; it moves
-// the value by less than one unit, which the bound takes in.
+// the value by less than one unit, which the bound takes in. (The paths are inlined here:
+// a call and a returned structure each would cost the fast path its speed.)
 bool trig_fast(const TrigArgument& a, Extended& result) {
-    if (trig_tiny(a, result)) return true;
-    Approximation f = trig_fast_approximation(a);
+    if (tiny_result(a, result)) return true;
+    Approximation f = approximation(a);
     return round_if_decided(f.negative, f.e, f.m | 1, f.error + 1, result);
 }
 
