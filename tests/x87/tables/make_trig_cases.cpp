@@ -83,8 +83,8 @@ std::vector<Bits> beside_multiple(std::uint64_t k) {
     return {Bits{exponent, below}, Bits{exponent, below + 1}};
 }
 
-// Operands x = (k P + r) 2^-65 with r = +-2^33 (t near 2^-32, where cos t lies within
-// 2^-130 of 1 - 2^-64): for each exponent the k whose x is a 64-bit number, if any. Such a
+// Operands x = (k P + r) 2^-65 with r = +-2^33 (t = 2^-32, where cos t lies 2^-132.6 above
+// the midpoint 1 - 2^-65): for each exponent the k whose x is a 64-bit number, if any. Such a
 // k is even (r is), so these reach cos t and sin t, each of either sign.
 std::vector<Bits> reduced_near_two_to_minus_32(int limit) {
     std::vector<Bits> out;
