@@ -137,7 +137,8 @@ std::string family_of(const fs::path& script) {
 }
 
 std::vector<Marker> markers_of(const fs::path& script) {
-    static const std::regex marker(R"((#|//)> (proves|assumes) ([A-Za-z0-9_.]+) = ([0-9]+)b(-?[0-9]+)\s*$)");
+    static const std::regex marker(
+        R"((#|//)> (proves|assumes) ([A-Za-z0-9_.]+) = ([0-9]+)b(-?[0-9]+)\s*$)");
     std::vector<Marker> found;
     std::ifstream in(script);
     std::string line;
@@ -146,8 +147,8 @@ std::vector<Marker> markers_of(const fs::path& script) {
         if (!std::regex_search(line, m, marker)) continue;
         u128 n = 0;
         for (char c : m[4].str()) n = n * 10 + static_cast<unsigned>(c - '0');
-        found.push_back(Marker{script, number, m[2] == "proves", m[3],
-                               reduced(n, std::stoi(m[5])), m[4].str() + "b" + m[5].str(),
+        found.push_back(Marker{script, number, m[2] == "proves", m[3], reduced(n, std::stoi(m[5])),
+                               m[4].str() + "b" + m[5].str(),
                                line.substr(0, static_cast<std::size_t>(m.position(0)))});
     }
     return found;
@@ -202,8 +203,8 @@ TEST(BoundProofs, EveryProvedConstantIsTheCode) {
         if (!m.proves || !is_constant(m.name)) continue;
         bool found = false;
         for (const Bound& b : bounds)
-            found = found || (b.name == m.name && b.family == family_of(m.script) &&
-                              b.figure() == m.figure);
+            found = found ||
+                    (b.name == m.name && b.family == family_of(m.script) && b.figure() == m.figure);
         EXPECT_TRUE(found) << where(m) << " proves " << m.name << " = " << m.literal
                            << ", which no constant of bounds.h is in its unit";
     }
@@ -288,7 +289,8 @@ std::string goals_as_questions(const fs::path& script) {
     std::string line, text;
     while (std::getline(in, line)) {
         if (line.find("#> proves") != std::string::npos)
-            line = std::regex_replace(line, interval, "in ?", std::regex_constants::format_first_only);
+            line =
+                std::regex_replace(line, interval, "in ?", std::regex_constants::format_first_only);
         text += line + "\n";
     }
     return text;
@@ -304,7 +306,8 @@ class ScriptProof : public testing::TestWithParam<fs::path> {};
 TEST_P(ScriptProof, Holds) {
     const fs::path& script = GetParam();
     auto markers = markers_of(script);
-    EXPECT_TRUE(std::any_of(markers.begin(), markers.end(), [](const Marker& m) { return m.proves; }))
+    EXPECT_TRUE(
+        std::any_of(markers.begin(), markers.end(), [](const Marker& m) { return m.proves; }))
         << script << " proves nothing marked";
     if (script.extension() == ".g") {
         std::string gappa = tool(CALC_GAPPA);
@@ -328,12 +331,14 @@ TEST_P(ScriptProof, Holds) {
     } else {
         std::string sollya = tool(CALC_SOLLYA);
         if (sollya.empty()) GTEST_SKIP() << "sollya not installed: " << script << " not run";
-        ToolRun r = run_tool(shell_quoted(sollya) + " " + shell_quoted(script.string()) + " < /dev/null");
+        ToolRun r =
+            run_tool(shell_quoted(sollya) + " " + shell_quoted(script.string()) + " < /dev/null");
         EXPECT_EQ(r.status, 0) << script << "\n" << r.output;
         for (const Marker& m : markers) {
             if (!m.proves) continue;
             EXPECT_NE(r.output.find("proved " + m.name + "\n"), std::string::npos)
-                << script << ": " << m.name << " not proved\n" << r.output.substr(0, 2000);
+                << script << ": " << m.name << " not proved\n"
+                << r.output.substr(0, 2000);
         }
         EXPECT_EQ(r.output.find("FAILED"), std::string::npos) << r.output.substr(0, 2000);
     }

@@ -1,4 +1,4 @@
-# fast_angle for q >= 2^-6 (the table step): the errors of d, of arctan d and of the angle
+# fast_angle for q >= 2^-6: the errors of d (table_step), of arctan d and of the angle
 # arctan(j/64) + arctan d that it hands to angle_of.
 #
 # Inputs, and where their intervals come from:
@@ -19,7 +19,7 @@
 @t128 = fixed<-128,dn>;
 
 N = q - J;                  # numerator: exact
-den = 1 + t127(q * J);      # denominator: floor(q j/64) by the two products of fast_angle
+den = 1 + t127(q * J);      # denominator: floor(q j/64) by the two products of table_step
 d = t128(N / den);          # divide_fraction
 NQ = Q - J;
 denQ = 1 + Q * J;

@@ -3,8 +3,9 @@
 #
 # Inputs, and where their intervals come from:
 #   Q = M 2^e, M in [1, 2), e <= -7, sc = 2^e in (0, 2^-7], as in fast_series.g.
-#   m, the code's q: the quotient's 256 digits as a value in [1, 2), shifted once when the
-#     significands' quotient is below 1 (reduce): M - m in [0, 2^-254].
+#   m, the code's q: the quotient's 256 digits (wide_quotient) as a value in [1, 2),
+#     shifted once when the significands' quotient is below 1 (reduce): M - m in
+#     [0, 2^-254].
 #   qf, the code's `fixed` = shift_right(q, -(e + 1)), Q in units of 2^-256: Q - qf in
 #     [0, (1 + 2^-5) 2^-256].
 #   e3, e3w: what multiply_high of two 256-bit numbers leaves out, at most three units.

@@ -1,9 +1,9 @@
-# wide_angle for q >= 2^-6 (the table step): the errors of d and of the angle
+# wide_angle for q >= 2^-6: the errors of d (wide_table_step) and of the angle
 # arctan(j/64) + arctan d that it hands to angle_of, in 256 bits.
 #
 # Inputs, and where their intervals come from:
 #   Q in [2^-6, 1), the exact quotient, as in fast_table.g.
-#   q, the code's `fixed` = q x 2^255: the quotient's 256 digits (digits, then next())
+#   q, the code's `fixed` = q x 2^255: the quotient's 256 digits (wide_quotient)
 #     shifted once when the significands' quotient is below 1 (reduce), at most two units
 #     below Q 2^(255 - e), shifted right by -e >= 1: Q - q in [0, 2^-254].
 #   J = j/64 with j = floor(64 q): q - J in [0, 2^-6].

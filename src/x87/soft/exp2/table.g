@@ -3,7 +3,7 @@
 #
 # Inputs, and where their intervals come from:
 #   X = x in [-1, 1], exact in units of 2^-124 (its lowest bit is 2^-70 or above on this
-#     path); k = floor(64 X + 1/2), the code's (fixed + 2^117) >> 118.
+#     path); k = floor(64 X + 1/2), exp2_table_reduction's (fixed + 2^117) >> 118.
 #   R = |r|, bounded by the first goal: in [0, 2^-7].
 #   ln2 in an enclosure; L = high_words(exp2_ln_2).
 #   PW = 2^(k/64) in [1/2, 2] for |k| <= 64, the table's entry truncated to 2^-126.

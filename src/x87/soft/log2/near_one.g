@@ -49,7 +49,7 @@ m = t126(rm * q0);          # multiply_high_64(r's digits, q): r_m Q in units of
   -> ru - r in [-1b-126, 1b-126]                   #> proves log2.u_error = 1b-126
   /\ ua in [0, 0x1.0001p-8]
   /\ q0 - Qr in [-1b-95, 1b-95]                    #> proves series_bound = 1b-95
-  /\ m - rm * Qr in [-4294967297b-126, 4294967297b-126] }   #> proves near_one_bound = 4294967297b-126
+  /\ m - rm * Qr in [-4294967297b-126, 4294967297b-126] } #> proves near_one_bound = 4294967297b-126
 
 q4 - S4 -> (t127(n255(c4)) - c4) - (ru - r) * q5 - r * (q5 - S5) - d4;
 q3 - S3 -> (t127(n255(c3)) - c3) - (ru - r) * q4 - r * (q4 - S4) - d3;
