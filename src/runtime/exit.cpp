@@ -106,18 +106,28 @@ void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*)) {
     struct sigaction action {};
     action.sa_sigaction = entry;
     action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
-    replace_action(saved_sigfpe, action);
+    sigset_t fpe;
+    sigemptyset(&fpe);
+    sigaddset(&fpe, SIGFPE);
+    // The entry reads the action it replaced and whether it has replaced it. A SIGFPE that
+    // came as the installing call returns, before those are kept, would find the default
+    // action and nothing to put back, and send the signal to itself for ever. So SIGFPE
+    // is blocked until both are kept: one sent meanwhile waits, and meets the entry as if
+    // it had come after the installation.
+    sigset_t inherited;
+    sigprocmask(SIG_BLOCK, &fpe, &inherited);
     // The signal mask is inherited from whoever started the process. With SIGFPE blocked
     // there, the entry would never run: the system turns a blocked processor fault into
     // the default action, and the run would end by the signal, with no report and no
     // status 3. A SIGFPE pending behind that mask was sent by some process before this
     // run computed anything, so it is no fault of the run: it is taken off, with no wait,
-    // before the unblocking would deliver it.
-    sigset_t fpe;
-    sigemptyset(&fpe);
-    sigaddset(&fpe, SIGFPE);
-    const struct timespec no_wait {};
-    (void)sigtimedwait(&fpe, nullptr, &no_wait);
+    // before the unblocking would deliver it. (With SIGFPE not blocked at the start,
+    // nothing can have been pending, and a signal that came since is kept for the entry.)
+    if (sigismember(&inherited, SIGFPE) == 1) {
+        const struct timespec no_wait {};
+        (void)sigtimedwait(&fpe, nullptr, &no_wait);
+    }
+    replace_action(saved_sigfpe, action);
     sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
 }
 

@@ -21,7 +21,8 @@ namespace calc {
 
 // Installs `entry` as the SIGFPE action (SA_SIGINFO), keeping the action it replaces, and
 // unblocks SIGFPE, which may come blocked from the process that started this one; a
-// SIGFPE that was sent and left pending behind that mask is dropped first.
+// SIGFPE that was sent and left pending behind that mask is dropped first. SIGFPE stays
+// blocked until the replaced action is kept, so the entry never runs without it.
 void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*));
 
 // The action that install_sigfpe_entry replaced (for passing foreign signals on).

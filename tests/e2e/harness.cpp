@@ -173,6 +173,11 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
         rlimit file_size{bytes, bytes};
         setrlimit(RLIMIT_FSIZE, &file_size);
     }
+    if (launch.cpu_seconds_limit >= 0) {
+        rlim_t seconds = static_cast<rlim_t>(launch.cpu_seconds_limit);
+        rlimit cpu{seconds, seconds};
+        setrlimit(RLIMIT_CPU, &cpu);
+    }
     // An ignored signal stays ignored across exec.
     if (launch.sigfpe_ignored) signal(SIGFPE, SIG_IGN);
     // A SIGFPE sent by a process while SIGFPE is blocked stays pending across exec.
