@@ -435,6 +435,97 @@ void add_sticky_positions(std::vector<Case>& all) {
     }
 }
 
+// Sums whose smaller addend lies below the larger's last place, about the point where
+// that begins (exponents 63 apart, still an exact alignment) and beyond it: under each
+// rounding control, both signs of the larger addend, the smaller of the same and of the
+// other sign; the larger a power of two (taken down into the binade beneath, whose grid
+// is twice as fine) or an odd significand; the smaller a power of two (exactly the tie at
+// 65 below a power of two) or one and a half of one (above the tie at 64).
+void add_far_sums(std::vector<Case>& all) {
+    struct Mode {
+        std::uint16_t rounding;
+        const char* name;
+    };
+    const Mode modes[] = {
+        {to_nearest, "to nearest"}, {round_down, "down"}, {round_up, "up"}, {chop, "chopped"}};
+    struct Larger {
+        std::uint64_t significand;
+        const char* name;
+    };
+    const Larger larger[] = {{0x8000000000000000, "1"}, {0xC000000000000001, "1.5 + 2^-63"}};
+    struct Smaller {
+        std::uint64_t significand;
+        const char* name;
+    };
+    const Smaller smaller[] = {{0x8000000000000000, ""}, {0xC000000000000000, "1.5 x "}};
+    const int distances[] = {63, 64, 65, 66, 16000};
+    for (const Mode& mode : modes)
+        for (const Larger& big : larger)
+            for (int a_negative = 0; a_negative < 2; ++a_negative)
+                for (int opposite = 0; opposite < 2; ++opposite)
+                    for (int d : distances)
+                        for (const Smaller& small : smaller) {
+                            auto a_sign = static_cast<std::uint16_t>(a_negative != 0 ? 0x8000 : 0);
+                            auto b_sign = static_cast<std::uint16_t>(
+                                (a_negative != opposite) ? 0x8000 : 0);
+                            Bits a = E(static_cast<std::uint16_t>(a_sign | 0x3FFF), big.significand);
+                            Bits b = E(static_cast<std::uint16_t>(b_sign | (0x3FFF - d)),
+                                       small.significand);
+                            std::string what = std::string(a_negative != 0 ? "-" : "") + big.name +
+                                               (b_sign != 0 ? " - " : " + ") + small.name +
+                                               "2^-" + std::to_string(d) + ", " + mode.name;
+                            all.push_back({Op::add, a, b, what, mode.rounding});
+                        }
+    // The smaller addend a denormal, the larger the second operand, and the largest value
+    // rounded past the range.
+    const Bits tiny = E(0x0000, 0x4000000000000001);
+    for (const Mode& mode : modes) {
+        std::string name = mode.name;
+        all.push_back({Op::add, E(0x0041, 0x8000000000000000), tiny,
+                       "2^-16318 + a denormal a little above 2^-16383, " + name, mode.rounding});
+        all.push_back({Op::subtract, E(0x8041, 0x8000000000000000), tiny,
+                       "-2^-16318 - that denormal, " + name, mode.rounding});
+        all.push_back({Op::subtract, E(0x0041, 0x8000000000000000), tiny,
+                       "2^-16318 - that denormal, " + name, mode.rounding});
+        all.push_back({Op::add, E(0x3FBE, 0xC000000000000000), E(0xBFFF, 0x8000000000000000),
+                       "1.5 x 2^-65 - 1: the larger second, " + name, mode.rounding});
+        all.push_back({Op::subtract, E(0x3FB9, 0x8000000000000000), one,
+                       "2^-70 - 1 as a difference, " + name, mode.rounding});
+        all.push_back({Op::add, largest, smallest_normal,
+                       "the largest + the smallest normal, " + name, mode.rounding});
+        all.push_back({Op::subtract, E(0xFFFE, 0xFFFFFFFFFFFFFFFF), smallest_normal,
+                       "-the largest - the smallest normal, " + name, mode.rounding});
+    }
+}
+
+// The exact sum (or difference) of a row of finite operands rounded by MPFR under the
+// row's rounding control: an account of those rows apart from both units.
+bool sum_reference(const Case& c, Bits& out) {
+    if (c.op != Op::add && c.op != Op::subtract) return false;
+    auto finite_value = [](Bits x) {
+        unsigned field = x.sign_exponent & 0x7FFF;
+        return field != 0x7FFF && (field == 0 || (x.significand >> 63) != 0);
+    };
+    if (!finite_value(c.a) || !finite_value(c.b)) return false;
+    mpfr_rnd_t mode = c.rounding == round_down ? MPFR_RNDD
+                      : c.rounding == round_up ? MPFR_RNDU
+                      : c.rounding == chop     ? MPFR_RNDZ
+                                               : MPFR_RNDN;
+    // Wide enough to hold every sum of two extended values exactly.
+    constexpr mpfr_prec_t w = 33000;
+    mpfr_t a, b, r;
+    mpfr_inits2(w, a, b, r, static_cast<mpfr_ptr>(nullptr));
+    set_extended(a, c.a);
+    set_extended(b, c.b);
+    if (c.op == Op::add)
+        mpfr_add(r, a, b, mode);
+    else
+        mpfr_sub(r, a, b, mode);
+    out = round_to_extended(r, mode);
+    mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
+    return true;
+}
+
 // The correctly rounded result, from MPFR at 400 bits, of a transcendental row whose
 // operands are finite and whose result is finite and not zero; false for the others,
 // whose results are the x87's own special ones.
@@ -530,6 +621,7 @@ std::string processor() {
 int run() {
     std::vector<Case> all = cases();
     add_sticky_positions(all);
+    add_far_sums(all);
     add_random(all);
     int wrong = 0;
     std::printf("// Produced by tests/x87/make_unit_table.cpp on %s.\n", processor().c_str());
@@ -557,6 +649,12 @@ int run() {
         };
         if (sf != hf || !same(s, correct)) {
             std::fprintf(stderr, "software unit differs: %s %s\n", op_name(c.op), c.what.c_str());
+            ++wrong;
+        }
+        Bits exact_sum;
+        if (sum_reference(c, exact_sum) && !same(h, exact_sum)) {
+            std::fprintf(stderr, "the x87 differs from MPFR: %s %s\n", op_name(c.op),
+                         c.what.c_str());
             ++wrong;
         }
         std::printf("{Op::%s, ", op_name(c.op));

@@ -14,6 +14,7 @@
 // or as the quotient itself.
 #include <cstdint>
 
+#include "x87/soft/atan/bounds.h"
 #include "x87/soft/atan_divide.h"
 #include "x87/soft/atan_paths.h"
 #include "x87/soft/soft_fixed.h"
@@ -84,15 +85,15 @@ Reduced reduce(Extended y, Extended x) {
 // octant and quadrant say, each constant a unit more. The angle is at least
 // arctan 2^-6 > 2^-6.01 or pi/4, so at most seven shifts normalize it.
 Approximation angle_of(const Reduced& r, u128 angle, unsigned error) {
-    if (r.swapped) angle = high_words(atan_half_pi) - angle, ++error;
-    if (r.x_negative) angle = high_words(atan_pi) - angle, ++error;
+    if (r.swapped) angle = high_words(atan_half_pi) - angle, error += atan::reflection_bound;
+    if (r.x_negative) angle = high_words(atan_pi) - angle, error += atan::reflection_bound;
     Unpacked n = normalized(r.negative, 1, angle);
     return Approximation{r.negative, n.e, n.m, u128{error} << (1 - n.e)};
 }
 
 WideApproximation angle_of(const Reduced& r, U256 angle, unsigned error) {
-    if (r.swapped) angle = all_words(atan_half_pi) - angle, ++error;
-    if (r.x_negative) angle = all_words(atan_pi) - angle, ++error;
+    if (r.swapped) angle = all_words(atan_half_pi) - angle, error += atan::reflection_bound;
+    if (r.x_negative) angle = all_words(atan_pi) - angle, error += atan::reflection_bound;
     int s = 0;
     U256 m = normalized_wide(angle, s);
     return WideApproximation{r.negative, 1 - s, m, u128{error} << s};
@@ -109,18 +110,19 @@ Approximation fast_angle(const Reduced& r) {
         u128 p = multiply_high(r.m, atan_quotient(multiply_high(fixed, fixed)));
         if (!r.swapped && !r.x_negative) {
             Unpacked n = normalized(r.negative, r.e + 1, p);
-            return Approximation{r.negative, n.e, n.m, u128{5} << (r.e + 1 - n.e)};
+            return Approximation{r.negative, n.e, n.m, u128{atan::series_bound} << (r.e + 1 - n.e)};
         }
-        return angle_of(r, -r.e >= 128 ? 0 : p >> -r.e, 2);
+        return angle_of(r, -r.e >= 128 ? 0 : p >> -r.e, atan::series_angle_bound);
     }
     u128 q = r.m >> -r.e;  // q x 2^127
     auto j = static_cast<unsigned>(q >> 121);
-    if (j == 64) return angle_of(r, high_words(atan_of_sixty_fourths[64]), 1);  // q = 1
+    if (j == 64)
+        return angle_of(r, high_words(atan_of_sixty_fourths[64]), atan::constant_bound);  // q = 1
     u128 numerator = q - (u128{j} << 121);
     u128 denominator = (u128{1} << 127) + (q >> 6) * j + (((q & 63) * j) >> 6);
     u128 d = divide_fraction(numerator, denominator);                      // d x 2^128
     u128 arctan_d = multiply_high(d, atan_quotient(multiply_high(d, d)));  // x 2^127
-    return angle_of(r, high_words(atan_of_sixty_fourths[j]) + (arctan_d >> 1), 4);
+    return angle_of(r, high_words(atan_of_sixty_fourths[j]) + (arctan_d >> 1), atan::table_bound);
 }
 
 // The wide path: the same in 256 bits, q to 256 bits within a unit. q < 2^-6: the product
@@ -139,13 +141,15 @@ WideApproximation wide_angle(Reduced r) {
         if (!r.swapped && !r.x_negative) {
             int s = 0;
             U256 m = normalized_wide(p, s);
-            return WideApproximation{r.negative, r.e + 1 - s, m, u128{10} << s};
+            return WideApproximation{r.negative, r.e + 1 - s, m,
+                                     u128{atan::wide_series_bound} << s};
         }
-        return angle_of(r, -r.e >= 256 ? U256{0, 0} : shift_right(p, -r.e), 2);
+        return angle_of(r, -r.e >= 256 ? U256{0, 0} : shift_right(p, -r.e),
+                        atan::wide_series_angle_bound);
     }
     U256 fixed = shift_right(q, -r.e);  // q x 2^255
     auto j = static_cast<unsigned>(fixed.high >> 121);
-    if (j == 64) return angle_of(r, all_words(atan_of_sixty_fourths[64]), 1);
+    if (j == 64) return angle_of(r, all_words(atan_of_sixty_fourths[64]), atan::constant_bound);
     U256 numerator = fixed - U256{u128{j} << 121, 0};
     // floor(q j/64 x 2^255): q/64 times j, and the bits shifted out times j.
     U256 scaled = shift_right(fixed, 6);
@@ -154,13 +158,15 @@ WideApproximation wide_angle(Reduced r) {
     U256 denominator = U256{u128{1} << 127, 0} + product;
     U256 d = divide_fraction(numerator, denominator);                      // d x 2^256
     U256 arctan_d = multiply_high(d, atan_quotient(multiply_high(d, d)));  // x 2^255
-    return angle_of(r, all_words(atan_of_sixty_fourths[j]) + shift_right(arctan_d, 1), 5);
+    return angle_of(r, all_words(atan_of_sixty_fourths[j]) + shift_right(arctan_d, 1),
+                    atan::wide_table_bound);
 }
 
 // The angles of zeros and infinities: multiples of pi/4, inexact as every other angle.
 Extended special_angle(bool negative, bool swapped, bool x_negative, bool diagonal) {
     Reduced r{negative, swapped, x_negative, 0, 0, SignificandQuotient(1, 1), 0};
-    Approximation a = angle_of(r, diagonal ? high_words(atan_of_sixty_fourths[64]) : 0, 1);
+    Approximation a =
+        angle_of(r, diagonal ? high_words(atan_of_sixty_fourths[64]) : 0, atan::constant_bound);
     Extended result;
     if (!round_if_decided(a.negative, a.e, a.m, a.error, result))
         result = round_to_extended(Unpacked{a.negative, a.e, a.m});  // never: no constant is close

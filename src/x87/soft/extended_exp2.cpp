@@ -8,6 +8,7 @@
 // value); the twin does the same.
 #include <cstdint>
 
+#include "x87/soft/exp2/bounds.h"
 #include "x87/soft/exp2_paths.h"
 
 namespace calc::soft {
@@ -56,7 +57,7 @@ Approximation small_argument(const Unpacked& x) {
     u128 t = shift >= 128 ? 0 : tf >> shift;
     u128 r = multiply_high(tf, expm1_quotient(t, x.negative));
     Unpacked v = normalized(x.negative, x.e + 1, r);
-    return Approximation{v.negative, v.e, v.m, u128{5} << (x.e + 1 - v.e)};
+    return Approximation{v.negative, v.e, v.m, u128{exp2::small_bound} << (x.e + 1 - v.e)};
 }
 
 // 2^-7 <= |x| < 1: x = k/64 + r with k = round(64 x), |r| <= 1/128, and
@@ -78,7 +79,7 @@ Approximation table_argument(const Unpacked& x) {
     u128 v = power - (u128{1} << 126) + (r_negative ? -product : product);
     bool negative = (v >> 127) != 0;
     Unpacked n = normalized(negative, 1, negative ? -v : v);
-    return Approximation{negative, n.e, n.m, u128{4} << (1 - n.e)};
+    return Approximation{negative, n.e, n.m, u128{exp2::table_bound} << (1 - n.e)};
 }
 
 // Every |x| < 1 in 256 bits: t = x ln 2 (tf within four units of |x| ln 2 x 2^(255 - e)),
@@ -96,7 +97,7 @@ WideApproximation wide_argument(const Unpacked& x) {
     U256 r = multiply_high(tf, expm1_quotient(t, x.negative));
     int s = 0;
     U256 m = normalized_wide(r, s);
-    return WideApproximation{x.negative, x.e + 1 - s, m, u128{32} << s};
+    return WideApproximation{x.negative, x.e + 1 - s, m, u128{exp2::wide_bound} << s};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // |r| < 2^-8.9, and log2 X = k + log2(1/c_j) + r Q(r).
 #include <bit>
 
+#include "x87/soft/log2/bounds.h"
 #include "x87/soft/log2_paths.h"
 #include "x87/soft/log2_tables.h"
 
@@ -50,7 +51,7 @@ Approximation times_y(const Unpacked& y, bool negative, std::int32_t e, u128 m, 
     // Within error + 1 units, at least 2^126 (y has 64 significant bits).
     u128 p = multiply_high_64(static_cast<std::uint64_t>(high_half(y.m)), m);
     std::int32_t pe = y.e + e + 1;
-    u128 p_error = error + 1;
+    u128 p_error = error + log2::product_bound;
     if ((p >> 127) == 0) {
         p <<= 1;
         --pe;
@@ -67,7 +68,7 @@ Approximation near_one(const Unpacked& y, const Argument& x) {
     // r_m Q / 2^128: within 2^32 + 1 units, at least 2^126 (r has 64 significant bits).
     u128 m = multiply_high_64(static_cast<std::uint64_t>(high_half(x.r_m)), q);
     std::int32_t e = x.r_e + 1;
-    u128 error = (u128{1} << 32) + 1;
+    u128 error = log2::near_one_bound;
     if ((m >> 127) == 0) {
         m <<= 1;
         --e;
@@ -96,7 +97,7 @@ Approximation reduced(const Unpacked& y, const Argument& x) {
     u128 magnitude = negative ? -static_cast<u128>(sum) : static_cast<u128>(sum);
     // |log2 X| > 2^-8.5, so the magnitude has bit 99 set and at most 28 leading zeros.
     int zeros = std::countl_zero(static_cast<std::uint64_t>(magnitude >> 64));
-    return times_y(y, negative, 19 - zeros, magnitude << zeros, u128{3} << zeros);
+    return times_y(y, negative, 19 - zeros, magnitude << zeros, u128{log2::reduced_bound} << zeros);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The logarithm's wide path: the fast path's reduction and series in 256-bit fixed point,
 // with 29 terms, for the operands whose rounding the fast path leaves open.
+#include "x87/soft/log2/bounds.h"
 #include "x87/soft/log2_paths.h"
 #include "x87/soft/log2_tables.h"
 
@@ -33,7 +34,7 @@ WideApproximation times_y(const Unpacked& y, bool negative, std::int32_t e, cons
                           u128 error) {
     U256 p = multiply_high(U256{y.m, 0}, m);  // within error + 3 units, at least 2^254
     std::int32_t pe = y.e + e + 1;
-    u128 p_error = error + 3;
+    u128 p_error = error + log2::wide_product_bound;
     if ((p.high >> 127) == 0) {
         p = shift_left(p, 1);
         --pe;
@@ -50,7 +51,7 @@ WideApproximation near_one(const Unpacked& y, const Argument& x) {
     // r_m 2^128 Q / 2^256: within 2^24 + 3 units, at least 2^254.
     U256 m = multiply_high(r, q);
     std::int32_t e = x.r_e + 1;
-    u128 error = (u128{1} << 24) + 3;
+    u128 error = log2::wide_near_one_bound;
     if ((m.high >> 127) == 0) {
         m = shift_left(m, 1);
         --e;
@@ -80,7 +81,8 @@ WideApproximation reduced(const Unpacked& y, const Argument& x) {
     U256 magnitude = negative ? negated(sum) : sum;
     // |log2 X| > 2^-8.5: at most 28 leading zeros.
     int zeros = leading_zeros(magnitude);
-    return times_y(y, negative, 19 - zeros, shift_left(magnitude, zeros), u128{3} << zeros);
+    return times_y(y, negative, 19 - zeros, shift_left(magnitude, zeros),
+                   u128{log2::wide_reduced_bound} << zeros);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ Extended add(Extended a, Extended b) {
     Extended r;
     if (fast::normal(a)) {
         if (fast::zero(b)) return a;
-        if (fast::normal(b) && fast::to_nearest() && fast::sum(a, b, r)) return r;
+        if (fast::normal(b) && fast::precision_masked() && fast::sum(a, b, r)) return r;
     } else if (fast::zero(a)) {
         if (fast::normal(b)) return b;
         // Two zeros under round to nearest: negative only where both are.
@@ -30,7 +30,7 @@ Extended subtract(Extended a, Extended b) {
     Extended minus_b = -b;
     if (fast::normal(a)) {
         if (fast::zero(b)) return a;
-        if (fast::normal(b) && fast::to_nearest() && fast::sum(a, minus_b, r)) return r;
+        if (fast::normal(b) && fast::precision_masked() && fast::sum(a, minus_b, r)) return r;
     } else if (fast::zero(a)) {
         if (fast::normal(b)) return minus_b;
         // Two zeros under round to nearest: negative only where a is and b is not.

@@ -11,9 +11,10 @@
 
 namespace calc::soft {
 
-// Everything else (specials, denormals, the directed roundings, an unmasked precision
-// exception, results that overflow or come near the denormals, alignments past the
-// significand) goes to the general operation, which gives the same for these too.
+// Everything else (specials, denormals, the directed roundings but for sums whose smaller
+// addend lies wholly below the larger's last place, an unmasked precision exception,
+// results that overflow or come near the denormals) goes to the general operation, which
+// gives the same for these too.
 namespace fast {
 
 using u128 = unsigned __int128;
@@ -68,9 +69,62 @@ inline bool round_normal(bool negative, int biased, u128 m, Extended& result) {
     return true;
 }
 
-// a + b for normal operands under round to nearest, where their exponents lie within 63
-// of each other: the smaller addend aligned without losing a bit, the sum exact in 128
-// bits and a carry, rounded once.
+// a + b for normal operands, |a| the larger, where all of b lies below a's last place
+// (exponents more than 63 apart), under any rounding control: a long number's later digits
+// all come this way. b's bits beside a's take the place of the low half of a 128-bit sum,
+// those beyond it kept as a sticky bit, which rounds as they would, since no rounding
+// boundary falls on the lowest bit. Subtracted, b takes a unit off the last place and leaves
+// the complement below it; from a power of two the sum falls into the binade beneath, a
+// grid twice as fine, which may hold it exactly (a minus half its last place).
+inline bool far_sum(Extended a, Extended b, unsigned d, Extended& result) {
+    unsigned s = d - 64;
+    std::uint64_t below = s >= 64  ? 1
+                          : s == 0 ? b.significand
+                                   : b.significand >> s | ((b.significand << (64 - s)) != 0);
+    bool negative = (a.sign_exponent & 0x8000) != 0;
+    int biased = static_cast<int>(field(a));
+    u128 m = u128{a.significand} << 64;
+    if (((a.sign_exponent ^ b.sign_exponent) & 0x8000) == 0) {
+        m |= below;
+    } else {
+        m -= below;
+        if ((m >> 127) == 0) {
+            m <<= 1;
+            --biased;
+        }
+    }
+    auto kept = static_cast<std::uint64_t>(m >> 64);
+    auto low = static_cast<std::uint64_t>(m);
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    bool up;
+    switch (state.control & x87::rounding_control) {
+        case 0x0000:  // to nearest, ties to even
+            up = low > half || (low == half && (kept & 1) != 0);
+            break;
+        case 0x0400:  // down
+            up = negative && low != 0;
+            break;
+        case 0x0800:  // up
+            up = !negative && low != 0;
+            break;
+        default:  // chop
+            up = false;
+            break;
+    }
+    if (up && ++kept == 0) {
+        kept = half;
+        ++biased;
+    }
+    if (biased < 1 || biased > 0x7FFE) return false;
+    if (low != 0) inexact();
+    result =
+        Extended::from_parts(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
+    return true;
+}
+
+// a + b for normal operands with the precision exception masked. Within 63 of each other
+// their exponents take round to nearest only: the smaller addend aligned without losing a
+// bit, the sum exact in 128 bits and a carry, rounded once. Further apart, far_sum.
 inline bool sum(Extended a, Extended b, Extended& result) {
     if (field(a) < field(b) || (field(a) == field(b) && a.significand < b.significand)) {
         Extended t = a;
@@ -78,7 +132,8 @@ inline bool sum(Extended a, Extended b, Extended& result) {
         b = t;
     }
     unsigned d = field(a) - field(b);
-    if (d > 63) return false;
+    if (d > 63) return far_sum(a, b, d, result);
+    if (!to_nearest()) return false;
     bool negative = (a.sign_exponent & 0x8000) != 0;
     int biased = static_cast<int>(field(a));
     // b's significand aligned to a's: `high` beside a's 64 bits, `low` the bits below them
