@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -173,10 +174,11 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
         rlimit file_size{bytes, bytes};
         setrlimit(RLIMIT_FSIZE, &file_size);
     }
-    if (launch.cpu_seconds_limit >= 0) {
-        rlim_t seconds = static_cast<rlim_t>(launch.cpu_seconds_limit);
-        rlimit cpu{seconds, seconds};
-        setrlimit(RLIMIT_CPU, &cpu);
+    for (const Launch::Limit& l : launch.limits) {
+        rlimit limit{};
+        getrlimit(l.resource, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(l.soft);
+        setrlimit(l.resource, &limit);
     }
     // An ignored signal stays ignored across exec.
     if (launch.sigfpe_ignored) signal(SIGFPE, SIG_IGN);
@@ -189,8 +191,13 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
         kill(getpid(), SIGFPE);
     }
 
-    execve(argv[0], argv, environ);
-    int error = errno;
+    int error = 0;
+    if (launch.fixed_layout && personality(ADDR_NO_RANDOMIZE) == -1) {
+        error = errno;
+    } else {
+        execve(argv[0], argv, environ);
+        error = errno;
+    }
     (void)!write(started, &error, sizeof error);
     _exit(127);
 }

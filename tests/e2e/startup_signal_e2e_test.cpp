@@ -4,6 +4,7 @@
 // window there is, hit every time, with no timing involved.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -83,7 +84,7 @@ TEST_P(SigfpeDuringInstallation, EndsAsIfItCameJustAfter) {
     // A program that sends the signal to itself for ever is ended at the deadline; the CPU
     // limit ends it too, should the tracer's end leave it running untraced.
     launch.timeout = std::chrono::seconds(10);
-    launch.cpu_seconds_limit = 20;
+    launch.limits = {{RLIMIT_CPU, 20}};
     Result r = run(launch);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
