@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "runtime/handle_io.h"
+#include "platform/handles.h"
 
 namespace calc {
 namespace {
@@ -27,7 +27,8 @@ constexpr Slice abnormal_message{39, 30};
 // non-blocking mode that is full, or a signal during the write, must not cost the last
 // line of the run. There is nobody left to tell when it fails, so its result is dropped.
 void write_message(Slice m) {
-    (void)write_to_handle(2, message_text + m.offset, static_cast<std::size_t>(m.length));
+    (void)platform::write_to_handle(2, message_text + m.offset,
+                                    static_cast<std::size_t>(m.length));
 }
 
 // A signal action the process replaced, to be put back at the end.

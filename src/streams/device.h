@@ -2,7 +2,7 @@
 //
 // Four operations, nothing more: read up to n bytes, write n bytes, move the position by a
 // signed count, and ask whether the handle is a character device. The program's devices
-// are handles 0, 1 and 2 (posix_device.h); tests and fuzz targets drive the same streams
+// are handles 0, 1 and 2 (handle_device.h); tests and fuzz targets drive the same streams
 // from memory (memory_device.h).
 #pragma once
 

@@ -2,7 +2,7 @@
 // at run time is the two 516-byte blocks of the stream buffers.
 #include "streams/standard.h"
 
-#include "streams/posix_device.h"
+#include "streams/handle_device.h"
 
 namespace calc {
 namespace {
@@ -18,9 +18,9 @@ OutputStream standard_output;
 OutputStream standard_error;
 
 void standard_streams_setup() {
-    streambuf_create(input_buffer, posix_device(0));
-    streambuf_create(output_buffer, posix_device(1));
-    streambuf_create_on(error_buffer, posix_device(2), nullptr);
+    streambuf_create(input_buffer, handle_device(0));
+    streambuf_create(output_buffer, handle_device(1));
+    streambuf_create_on(error_buffer, handle_device(2), nullptr);
 
     standard_input = InputStream{};
     standard_input.buf = &input_buffer;

@@ -9,7 +9,7 @@
 #include "realtext/decimal_form.h"
 #include "realtext/real_writer.h"
 #include "streams/ostream.h"
-#include "streams/posix_device.h"
+#include "streams/handle_device.h"
 #include "support/emulation.h"
 #include "support/memory_streams.h"
 #include "x87/extended.h"
@@ -193,7 +193,7 @@ void write_on_error_handle_trapping_invalid(double x) {
     action.sa_handler = SIG_DFL;
     sigaction(SIGFPE, &action, nullptr);
     StreamBuf buf;
-    streambuf_create_on(buf, posix_device(2), nullptr);
+    streambuf_create_on(buf, handle_device(2), nullptr);
     OutputStream s;
     s.buf = &buf;
     unit::clear_exceptions();

@@ -15,7 +15,7 @@
 #include "fpu/fpu.h"
 #include "program/signal.h"
 #include "runtime/exit.h"
-#include "streams/posix_device.h"
+#include "streams/handle_device.h"
 #include "streams/standard.h"
 #include "support/fault_texts.h"
 #include "x87/float_bits.h"
@@ -46,7 +46,7 @@ inline Extended widened(std::uint64_t double_bits) {
 // The standard error stream on handle 2 with no block of its own, as in the program.
 inline void standard_error_on_handle_2() {
     static StreamBuf error_buffer;
-    streambuf_create_on(error_buffer, posix_device(2), nullptr);
+    streambuf_create_on(error_buffer, handle_device(2), nullptr);
     standard_error = OutputStream{};
     standard_error.buf = &error_buffer;
 }

@@ -7,7 +7,7 @@
 
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
-#include "x87/soft/soft_float.h"
+#include "x87/soft/core/format.h"
 #include "x87/soft/trig_constants.h"
 #include "x87/soft/trig_paths.h"
 #include "x87/trig_cases.h"

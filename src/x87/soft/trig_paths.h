@@ -8,7 +8,7 @@
 // t = |r| * 2^-65 * (1 + gamma), with |t| <= pi / 4 (1 + gamma).
 #pragma once
 
-#include "x87/soft/soft_fixed.h"
+#include "x87/soft/core/fixed.h"
 
 namespace calc::soft {
 

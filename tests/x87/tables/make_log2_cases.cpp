@@ -1,4 +1,4 @@
-// Finds hard cases of fyl2x and fyl2xp1 for the committed table (tests/x87/log2_cases.inc):
+// Finds hard cases of fyl2x and fyl2xp1 for the committed table (tests/x87/soft/log2/cases.inc):
 // for a chosen x and exponent of y, the continued fraction of the logarithm, scaled to the
 // 65-bit grid of the result, gives the significand Y whose product with it lies closest to
 // a rounding boundary (a 64-bit value or a midpoint). Prints one row per x with Y, MPFR's
@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "x87/log2_path.h"
-#include "x87/log2_reference.h"
+#include "x87/soft/log2/path.h"
+#include "x87/soft/log2/reference.h"
 
 namespace {
 
