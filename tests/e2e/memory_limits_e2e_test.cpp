@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include "e2e/expected.h"
@@ -110,6 +111,11 @@ const Case cases[] = {
     // The worked example: the normal end.
     {"worked_example", "(1,2)\n(3,4)\n(3,4)\n"},
 };
+
+// A failed row names itself, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnderStackLimit : public testing::TestWithParam<Case> {};
 

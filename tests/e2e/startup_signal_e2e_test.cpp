@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ const Case cases[] = {
     // Ignored before: ignored, and the run goes on to its normal end.
     {"ignored_before", true, transcript(example_ab, example_x), "", exited(0)},
 };
+
+// A failed row names itself, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SigfpeDuringInstallation : public testing::TestWithParam<Case> {};
 
