@@ -46,7 +46,7 @@ std::uint64_t soft_limit(int resource) {
     return limit.rlim_cur;
 }
 
-std::uint64_t length_of(const char* text) {
+[[maybe_unused]] std::uint64_t length_of(const char* text) {
     std::uint64_t n = 0;
     while (text[n] != '\0') ++n;
     return n;
