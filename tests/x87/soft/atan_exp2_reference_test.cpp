@@ -16,11 +16,13 @@
 #include <iterator>
 #include <random>
 
-#include "x87/soft/atan/cases.h"
-#include "x87/soft/exp2/cases.h"
 #include "x87/extended.h"
 #include "x87/mpfr_reference.h"
+#include "x87/soft/atan/bounds.h"
+#include "x87/soft/atan/cases.h"
 #include "x87/soft/atan/paths.h"
+#include "x87/soft/exp2/bounds.h"
+#include "x87/soft/exp2/cases.h"
 #include "x87/soft/exp2/paths.h"
 #include "x87/unit_operations.h"
 
@@ -56,6 +58,26 @@ class Reference {
     double share_of_bound(const soft::WideApproximation& a) {
         return share(a.negative, a.e - 255, {a.m.high, a.m.low}, a.error);
     }
+    // fpatan's table step: how far d x 2^-lowest (d's words the highest first) lies from
+    // (q - j/64)/(1 + q j/64), q = min(|y|, |x|)/max(|y|, |x|), as a share of `bound` units.
+    double share_of_table_step(Bits y, Bits x, unsigned j, std::initializer_list<soft::u128> d,
+                               long lowest, unsigned bound) {
+        y.sign_exponent &= 0x7FFF;
+        x.sign_exponent &= 0x7FFF;
+        set_extended(a_, y);
+        set_extended(b_, x);
+        if (mpfr_cmp(a_, b_) > 0) mpfr_swap(a_, b_);
+        mpfr_div(product_, a_, b_, MPFR_RNDN);  // q
+        mpfr_mul_ui(a_, product_, j, MPFR_RNDN);
+        mpfr_div_2ui(a_, a_, 6, MPFR_RNDN);
+        mpfr_add_ui(a_, a_, 1, MPFR_RNDN);  // 1 + q j/64
+        mpfr_set_ui(b_, j, MPFR_RNDN);
+        mpfr_div_2ui(b_, b_, 6, MPFR_RNDN);
+        mpfr_sub(b_, product_, b_, MPFR_RNDN);  // q - j/64
+        mpfr_div(value_, b_, a_, MPFR_RNDN);
+        return share(false, lowest, d, bound);
+    }
+
     // As expm1(x ln 2): 2^x - 1 itself would cancel the digits of small results.
     Bits exp2_minus_1(Bits x) {
         set_extended(a_, x);
@@ -113,14 +135,14 @@ std::string text(Bits b) {
 TEST(AtanExp2Reference, CommittedCasesAreCorrectlyRounded) {
     Reference reference;
     for (const AtanCase& c : atan_cases) {
-        if (c.path == soft::AtanPath::special) continue;
+        if (c.path == soft::Path::special) continue;
         Bits want = reference.arctangent(c.y, c.x);
         EXPECT_TRUE(want.sign_exponent == c.result.sign_exponent &&
                     want.significand == c.result.significand)
             << c.what << ": MPFR gives " << text(want);
     }
     for (const Exp2Case& c : exp2_cases) {
-        if (c.path == soft::Exp2Path::special) continue;
+        if (c.path == soft::Path::special) continue;
         Bits want = reference.exp2_minus_1(c.x);
         EXPECT_TRUE(want.sign_exponent == c.result.sign_exponent &&
                     want.significand == c.result.significand)
@@ -241,6 +263,10 @@ bool rounded_as(Bits got, Bits want) {
            (soft::state.status & x87::precision_flag) != 0;
 }
 
+long taken(const long (&paths)[7], soft::Path p) {
+    return paths[static_cast<int>(p)];
+}
+
 // Every operand's result against MPFR's, and both paths' approximations against their
 // error bounds (the largest share of its bound an error takes is reported).
 TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
@@ -248,16 +274,20 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     Operands g(operand_seed());
     long n = operand_count();
     long misrounded = 0;
-    long paths[5] = {};
+    long paths[7] = {};
     double fast_share = 0;
     double wide_share = 0;
     for (long i = 0; i < n; ++i) {
         Bits x = exp2_operand(g);
         soft::state.status = 0;
-        soft::Exp2Traced t = soft::exp2_minus_1_traced(extended_of(x));
+        soft::Decided t = soft::exp2_minus_1_traced(extended_of(x));
         ++paths[static_cast<int>(t.path)];
         Bits want = reference.exp2_minus_1(x);
         soft::Unpacked u = soft::unpack(extended_of(x));
+        if (u.e >= -7 && u.e < 0) {
+            soft::Exp2TableReduction k = soft::exp2_table_reduction(u);
+            EXPECT_LE(k.r < 0 ? -k.r : k.r, soft::exp2::k_rounding_bound) << text(x);
+        }
         fast_share =
             std::max(fast_share, reference.share_of_bound(soft::exp2_fast_approximation(u)));
         wide_share =
@@ -272,7 +302,8 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     std::printf(
         "f2xm1: %ld operands, %ld misrounded; fast %ld, wide %ld, undecided %ld; largest error "
         "%.3f of the fast bound, %.3f of the wide\n",
-        n, misrounded, paths[2], paths[3], paths[4], fast_share, wide_share);
+        n, misrounded, taken(paths, soft::Path::fast), taken(paths, soft::Path::wide),
+        taken(paths, soft::Path::undecided), fast_share, wide_share);
     EXPECT_EQ(misrounded, 0);
     EXPECT_LT(fast_share, 1.0);
     EXPECT_LT(wide_share, 1.0);
@@ -280,13 +311,15 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     misrounded = 0;
     fast_share = 0;
     wide_share = 0;
-    long atan_paths[6] = {};
+    double step_share = 0;
+    double wide_step_share = 0;
+    long atan_paths[7] = {};
     for (long i = 0; i < n; ++i) {
         Bits y;
         Bits x;
         atan_operands(g, y, x);
         soft::state.status = 0;
-        soft::AtanTraced t = soft::partial_arctangent_traced(extended_of(y), extended_of(x));
+        soft::Decided t = soft::partial_arctangent_traced(extended_of(y), extended_of(x));
         ++atan_paths[static_cast<int>(t.path)];
         Bits want = reference.arctangent(y, x);
         Extended ey = extended_of(y);
@@ -295,6 +328,20 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
             std::max(fast_share, reference.share_of_bound(soft::atan_fast_approximation(ey, ex)));
         wide_share =
             std::max(wide_share, reference.share_of_bound(soft::atan_wide_approximation(ey, ex)));
+        soft::AtanTableStep step;
+        soft::WideAtanTableStep wide_step;
+        if (soft::atan_table_step(ey, ex, step, wide_step)) {
+            // d < 2^-6, as the series of arctan(d)/d needs it.
+            EXPECT_LT(step.d, soft::u128{1} << 122) << text(y) << ", " << text(x);
+            EXPECT_LT(wide_step.d.high, soft::u128{1} << 122) << text(y) << ", " << text(x);
+            step_share =
+                std::max(step_share, reference.share_of_table_step(y, x, step.j, {step.d}, -128,
+                                                                   soft::atan::table_step_bound));
+            wide_step_share = std::max(
+                wide_step_share, reference.share_of_table_step(
+                                     y, x, wide_step.j, {wide_step.d.high, wide_step.d.low}, -256,
+                                     soft::atan::wide_table_step_bound));
+        }
         Bits got = bits_of(t.result);
         if (!rounded_as(got, want)) {
             if (++misrounded <= 10)
@@ -304,12 +351,17 @@ TEST(AtanExp2Reference, PatternedOperandsAreCorrectlyRounded) {
     }
     std::printf(
         "fpatan: %ld operands, %ld misrounded; exact %ld, tiny %ld, fast %ld, wide %ld, "
-        "undecided %ld; largest error %.3f of the fast bound, %.3f of the wide\n",
-        n, misrounded, atan_paths[1], atan_paths[2], atan_paths[3], atan_paths[4], atan_paths[5],
-        fast_share, wide_share);
+        "undecided %ld; largest error %.3f of the fast bound, %.3f of the wide; of the table "
+        "step's, %.3f (fast) and %.3f (wide)\n",
+        n, misrounded, taken(atan_paths, soft::Path::exact), taken(atan_paths, soft::Path::tiny),
+        taken(atan_paths, soft::Path::fast), taken(atan_paths, soft::Path::wide),
+        taken(atan_paths, soft::Path::undecided), fast_share, wide_share, step_share,
+        wide_step_share);
     EXPECT_EQ(misrounded, 0);
     EXPECT_LT(fast_share, 1.0);
     EXPECT_LT(wide_share, 1.0);
+    EXPECT_LT(step_share, 1.0);
+    EXPECT_LT(wide_step_share, 1.0);
 }
 
 }  // namespace

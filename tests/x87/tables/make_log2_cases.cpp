@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "x87/soft/log2/path.h"
 #include "x87/soft/log2/reference.h"
+#include "x87/soft/log2/traced.h"
+#include "x87/soft/path_name.h"
 
 namespace {
 
@@ -102,23 +103,6 @@ std::uint64_t closest(mpfr_srcptr beta, double& distance, bool& odd) {
     return out;
 }
 
-const char* name_of(calc::test::Path path) {
-    using calc::test::Path;
-    switch (path) {
-        case Path::exact:
-            return "exact";
-        case Path::beyond:
-            return "beyond";
-        case Path::fast:
-            return "fast";
-        case Path::wide:
-            return "wide";
-        case Path::unsettled:
-            return "unsettled";
-    }
-    return "";
-}
-
 void print_row(Bits y, Bits x, bool one_plus, const char* what) {
     calc::test::Expected want = calc::test::reference_log2(y, x, one_plus);
     std::printf(
@@ -128,7 +112,7 @@ void print_row(Bits y, Bits x, bool one_plus, const char* what) {
         static_cast<unsigned long long>(y.significand), x.sign_exponent,
         static_cast<unsigned long long>(x.significand), want.result.sign_exponent,
         static_cast<unsigned long long>(want.result.significand), want.flags,
-        name_of(calc::test::path_of(y, x, one_plus)), what);
+        calc::test::name(calc::test::path_of(y, x, one_plus)), what);
     calc::unit::clear_exceptions();
 }
 

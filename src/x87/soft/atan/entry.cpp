@@ -99,6 +99,37 @@ WideApproximation angle_of(const Reduced& r, U256 angle, unsigned error) {
     return WideApproximation{r.negative, 1 - s, m, u128{error} << s};
 }
 
+// q >= 2^-6: j = floor(64 q) and d = (q - j/64)/(1 + q j/64) x 2^128 (d only for j < 64),
+// within atan::table_step_bound units.
+AtanTableStep table_step(const Reduced& r) {
+    u128 q = r.m >> -r.e;  // q x 2^127
+    auto j = static_cast<unsigned>(q >> 121);
+    if (j == 64) return {j, 0};
+    u128 numerator = q - (u128{j} << 121);
+    u128 denominator = (u128{1} << 127) + (q >> 6) * j + (((q & 63) * j) >> 6);
+    return {j, divide_fraction(numerator, denominator)};
+}
+
+// q to 256 bits, q x 2^(255 - e) within a unit (the quotient's next digits taken).
+U256 wide_quotient(Reduced& r) {
+    return shift_left(U256{r.quotient.digits, r.quotient.next()}, r.shift);
+}
+
+// The same in 256 bits from that quotient: d x 2^256 within atan::wide_table_step_bound
+// units.
+WideAtanTableStep wide_table_step(const Reduced& r, const U256& q) {
+    U256 fixed = shift_right(q, -r.e);  // q x 2^255
+    auto j = static_cast<unsigned>(fixed.high >> 121);
+    if (j == 64) return {j, U256{0, 0}};
+    U256 numerator = fixed - U256{u128{j} << 121, 0};
+    // floor(q j/64 x 2^255): q/64 times j, and the bits shifted out times j.
+    U256 scaled = shift_right(fixed, 6);
+    U256 low = multiply_full(scaled.low, j);
+    U256 product = U256{scaled.high * j + low.high, low.low} + U256{0, ((fixed.low & 63) * j) >> 6};
+    U256 denominator = U256{u128{1} << 127, 0} + product;
+    return {j, divide_fraction(numerator, denominator)};
+}
+
 // The fast path. q < 2^-6: arctan q = q (arctan q)/q, the product p within 4.1 units with
 // p >= 2^125.99 (two shifts at most); as a fixed-point angle within 1.04 units of 2^-126.
 // q >= 2^-6: q x 2^127 within two units; q j/64 within three; d within 5.1 units of 2^-128;
@@ -114,15 +145,12 @@ Approximation fast_angle(const Reduced& r) {
         }
         return angle_of(r, -r.e >= 128 ? 0 : p >> -r.e, atan::series_angle_bound);
     }
-    u128 q = r.m >> -r.e;  // q x 2^127
-    auto j = static_cast<unsigned>(q >> 121);
-    if (j == 64)
-        return angle_of(r, high_words(atan_of_sixty_fourths[64]), atan::constant_bound);  // q = 1
-    u128 numerator = q - (u128{j} << 121);
-    u128 denominator = (u128{1} << 127) + (q >> 6) * j + (((q & 63) * j) >> 6);
-    u128 d = divide_fraction(numerator, denominator);                      // d x 2^128
-    u128 arctan_d = multiply_high(d, atan_quotient(multiply_high(d, d)));  // x 2^127
-    return angle_of(r, high_words(atan_of_sixty_fourths[j]) + (arctan_d >> 1), atan::table_bound);
+    AtanTableStep step = table_step(r);
+    if (step.j == 64)  // q = 1
+        return angle_of(r, high_words(atan_of_sixty_fourths[64]), atan::constant_bound);
+    u128 arctan_d = multiply_high(step.d, atan_quotient(multiply_high(step.d, step.d)));  // x 2^127
+    return angle_of(r, high_words(atan_of_sixty_fourths[step.j]) + (arctan_d >> 1),
+                    atan::table_bound);
 }
 
 // The wide path: the same in 256 bits, q to 256 bits within a unit. q < 2^-6: the product
@@ -133,7 +161,7 @@ Approximation fast_angle(const Reduced& r) {
 // operand pair in 2^180); the small inexact quotients that come closest to boundaries are
 // decided before by analysis. Undecided, the approximation's own rounding stands.
 WideApproximation wide_angle(Reduced r) {
-    U256 q = shift_left(U256{r.quotient.digits, r.quotient.next()}, r.shift);  // x 2^(255 - e)
+    U256 q = wide_quotient(r);  // x 2^(255 - e)
     if (r.e <= -7) {
         std::int32_t shift = -(r.e + 1);
         U256 fixed = shift >= 256 ? U256{0, 0} : shift_right(q, shift);  // q x 2^256
@@ -147,18 +175,11 @@ WideApproximation wide_angle(Reduced r) {
         return angle_of(r, -r.e >= 256 ? U256{0, 0} : shift_right(p, -r.e),
                         atan::wide_series_angle_bound);
     }
-    U256 fixed = shift_right(q, -r.e);  // q x 2^255
-    auto j = static_cast<unsigned>(fixed.high >> 121);
-    if (j == 64) return angle_of(r, all_words(atan_of_sixty_fourths[64]), atan::constant_bound);
-    U256 numerator = fixed - U256{u128{j} << 121, 0};
-    // floor(q j/64 x 2^255): q/64 times j, and the bits shifted out times j.
-    U256 scaled = shift_right(fixed, 6);
-    U256 low = multiply_full(scaled.low, j);
-    U256 product = U256{scaled.high * j + low.high, low.low} + U256{0, ((fixed.low & 63) * j) >> 6};
-    U256 denominator = U256{u128{1} << 127, 0} + product;
-    U256 d = divide_fraction(numerator, denominator);                      // d x 2^256
-    U256 arctan_d = multiply_high(d, atan_quotient(multiply_high(d, d)));  // x 2^255
-    return angle_of(r, all_words(atan_of_sixty_fourths[j]) + shift_right(arctan_d, 1),
+    WideAtanTableStep step = wide_table_step(r, q);
+    if (step.j == 64)
+        return angle_of(r, all_words(atan_of_sixty_fourths[64]), atan::constant_bound);
+    U256 arctan_d = multiply_high(step.d, atan_quotient(multiply_high(step.d, step.d)));  // x 2^255
+    return angle_of(r, all_words(atan_of_sixty_fourths[step.j]) + shift_right(arctan_d, 1),
                     atan::wide_table_bound);
 }
 
@@ -168,7 +189,7 @@ Extended special_angle(bool negative, bool swapped, bool x_negative, bool diagon
     Approximation a =
         angle_of(r, diagonal ? high_words(atan_of_sixty_fourths[64]) : 0, atan::constant_bound);
     Extended result;
-    if (!round_if_decided(a.negative, a.e, a.m, a.error, result))
+    if (!round_if_decided(a, result))
         result = round_to_extended(Unpacked{a.negative, a.e, a.m});  // never: no constant is close
     return result;
 }
@@ -183,19 +204,27 @@ WideApproximation atan_wide_approximation(Extended y, Extended x) {
     return wide_angle(reduce(y, x));
 }
 
-AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
+bool atan_table_step(Extended y, Extended x, AtanTableStep& fast, WideAtanTableStep& wide) {
+    Reduced r = reduce(y, x);
+    if (r.e <= -7) return false;
+    fast = table_step(r);
+    wide = wide_table_step(r, wide_quotient(r));
+    return fast.j < 64;
+}
+
+Decided partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
     Kind ky = kind_of(y);
     Kind kx = kind_of(x);
     if (ky == Kind::unsupported || kx == Kind::unsupported)
-        return {invalid_operation(), AtanPath::special};
-    if (is_nan(ky) || is_nan(kx)) return {propagate(x, y), AtanPath::special};
+        return {invalid_operation(), Path::special};
+    if (is_nan(ky) || is_nan(kx)) return {propagate(x, y), Path::special};
     if (is_denormal(x) || is_denormal(y)) raise(denormal);
     bool y_negative = sign_of(y);
     bool x_negative = sign_of(x);
     // Exact zeros: a zero y beside a positive x, a finite y beside +infinity.
-    if (ky == Kind::zero && !x_negative) return {y, AtanPath::special};
+    if (ky == Kind::zero && !x_negative) return {y, Path::special};
     if (ky == Kind::finite && kx == Kind::infinity && !x_negative)
-        return {zero(y_negative), AtanPath::special};
+        return {zero(y_negative), Path::special};
     if (ky == Kind::zero || kx == Kind::infinity || ky == Kind::infinity || kx == Kind::zero) {
         // +-pi for a zero y or a finite one beside -infinity; +-pi/2 for an infinite y beside a
         // finite x or any y beside a zero x; the diagonals for two infinities.
@@ -203,31 +232,23 @@ AtanTraced partial_arctangent_traced(Extended y, Extended x, bool skip_fast) {
                        (kx == Kind::zero || (ky == Kind::infinity && kx != Kind::infinity));
         bool diagonal = ky == Kind::infinity && kx == Kind::infinity;
         return {special_angle(y_negative, swapped, x_negative && !swapped, diagonal),
-                AtanPath::special};
+                Path::special};
     }
     Reduced r = reduce(y, x);
-    Extended result;
     if (!r.swapped && !r.x_negative) {
         // arctan q lies below q by less than q^3/3. An exact q below 2^-33 is a 64-bit
         // value, and arctan q lies strictly between it and the next 65-bit value below
         // (q^3/3 < 2^-67 q): it rounds as any value there does, as m - 1 does.
         if (r.exact() && r.e <= -34)
-            return {round_to_extended(normalized(r.negative, r.e, r.m - 1)), AtanPath::exact};
+            return {round_to_extended(normalized(r.negative, r.e, r.m - 1)), Path::exact};
         // An inexact q = a/b (64-bit a and b) lies at least 1/(a b) > 2^-129 of itself from
         // every 65-bit value; below 2^-66, arctan q lies within q^2/3 < 2^-133 of itself
         // below q, so no such value separates the two: arctan q rounds as q does, as the
         // quotient's digits with a sticky bit for the remainder do.
         if (!r.exact() && r.e <= -67)
-            return {round_to_extended(normalized(r.negative, r.e, r.m | 1)), AtanPath::tiny};
+            return {round_to_extended(normalized(r.negative, r.e, r.m | 1)), Path::tiny};
     }
-    if (!skip_fast) {
-        Approximation a = fast_angle(r);
-        if (round_if_decided(a.negative, a.e, a.m, a.error, result))
-            return {result, AtanPath::fast};
-    }
-    WideApproximation a = wide_angle(r);
-    if (round_if_decided(a.negative, a.e, a.m, a.error, result)) return {result, AtanPath::wide};
-    return {round_to_extended(sticky_unpacked(a.negative, a.e, a.m)), AtanPath::undecided};
+    return fast_then_wide([&] { return fast_angle(r); }, [&] { return wide_angle(r); }, skip_fast);
 }
 
 Extended partial_arctangent(Extended y, Extended x) {

@@ -66,10 +66,7 @@ Approximation small_argument(const Unpacked& x) {
 // series within 1.54 units of 2^-127; their product within 2.55 units: v within 3.55 units,
 // and |v| >= (1 - 2^(-1/128)) 2^126 > 2^118.4, at most nine shifts to normalize.
 Approximation table_argument(const Unpacked& x) {
-    auto magnitude = static_cast<__int128>(x.m >> (3 - x.e));  // |x| x 2^124
-    __int128 fixed = x.negative ? -magnitude : magnitude;
-    __int128 k = (fixed + (__int128{1} << 117)) >> 118;
-    __int128 r = fixed - k * (__int128{1} << 118);  // |r| x 2^124 <= 2^117
+    auto [k, r] = exp2_table_reduction(x);
     bool r_negative = r < 0;
     u128 t = multiply_high(static_cast<u128>(r_negative ? -r : r) << 4, high_words(exp2_ln_2));
     u128 p = multiply_high(t, expm1_quotient(t, r_negative));  // |2^r - 1| x 2^127
@@ -102,6 +99,13 @@ WideApproximation wide_argument(const Unpacked& x) {
 
 }  // namespace
 
+Exp2TableReduction exp2_table_reduction(const Unpacked& x) {
+    auto magnitude = static_cast<__int128>(x.m >> (3 - x.e));  // |x| x 2^124
+    __int128 fixed = x.negative ? -magnitude : magnitude;
+    __int128 k = (fixed + (__int128{1} << 117)) >> 118;
+    return {static_cast<int>(k), fixed - k * (__int128{1} << 118)};
+}
+
 Approximation exp2_fast_approximation(const Unpacked& x) {
     return x.e <= -8 ? small_argument(x) : table_argument(x);
 }
@@ -110,32 +114,25 @@ WideApproximation exp2_wide_approximation(const Unpacked& x) {
     return wide_argument(x);
 }
 
-Exp2Traced exp2_minus_1_traced(Extended x, bool skip_fast) {
+Decided exp2_minus_1_traced(Extended x, bool skip_fast) {
     Kind k = kind_of(x);
-    if (k == Kind::unsupported) return {invalid_operation(), Exp2Path::special};
-    if (is_nan(k)) return {quiet(x), Exp2Path::special};
-    if (k == Kind::zero) return {x, Exp2Path::special};
-    if (k == Kind::infinity) return {sign_of(x) ? Extended(-1.0) : x, Exp2Path::special};
+    if (k == Kind::unsupported) return {invalid_operation(), Path::special};
+    if (is_nan(k)) return {quiet(x), Path::special};
+    if (k == Kind::zero) return {x, Path::special};
+    if (k == Kind::infinity) return {sign_of(x) ? Extended(-1.0) : x, Path::special};
     if (is_denormal(x)) raise(denormal);
     Unpacked u = unpack(x);
     if (u.e >= 0) {
         // The rational results: 2^1 - 1 and 2^-1 - 1, which the x87 still calls inexact.
         if (u.e == 0 && u.m == u128{1} << 127) {
             raise(precision);
-            return {Extended(u.negative ? -0.5 : 1.0), Exp2Path::exact};
+            return {Extended(u.negative ? -0.5 : 1.0), Path::exact};
         }
         raise(precision);
-        return {x, Exp2Path::special};
+        return {x, Path::special};
     }
-    Extended result;
-    if (!skip_fast) {
-        Approximation a = exp2_fast_approximation(u);
-        if (round_if_decided(a.negative, a.e, a.m, a.error, result))
-            return {result, Exp2Path::fast};
-    }
-    WideApproximation a = exp2_wide_approximation(u);
-    if (round_if_decided(a.negative, a.e, a.m, a.error, result)) return {result, Exp2Path::wide};
-    return {round_to_extended(sticky_unpacked(a.negative, a.e, a.m)), Exp2Path::undecided};
+    return fast_then_wide([&] { return exp2_fast_approximation(u); },
+                          [&] { return exp2_wide_approximation(u); }, skip_fast);
 }
 
 Extended exp2_minus_1(Extended x) {

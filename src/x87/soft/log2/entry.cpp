@@ -74,23 +74,26 @@ Extended just_beyond_product(Extended y, std::int32_t n) {
 }
 
 // y (finite, not zero) times log2 X, correctly rounded.
-Extended y_times_log2(Extended y, const logarithm::Argument& x) {
+Decided y_times_log2(Extended y, const logarithm::Argument& x, bool skip_fast) {
     Unpacked uy = unpack(y);
-    Extended result;
-    if (!logarithm::fast(uy, x, result)) logarithm::wide(uy, x, result);
-    return result;
+    return fast_then_wide([&] { return logarithm::fast_approximation(uy, x); },
+                          [&] { return logarithm::wide_approximation(uy, x); }, skip_fast);
+}
+
+Decided special(Extended result) {
+    return {result, Path::special};
 }
 
 }  // namespace
 
-Extended y_log2_x(Extended y, Extended x) {
+Decided y_log2_x_traced(Extended y, Extended x, bool skip_fast) {
     Kind ky = kind_of(y);
     Kind kx = kind_of(x);
-    if (ky == Kind::unsupported || kx == Kind::unsupported) return invalid_operation();
-    if (is_nan(ky) || is_nan(kx)) return propagate(x, y);
+    if (ky == Kind::unsupported || kx == Kind::unsupported) return special(invalid_operation());
+    if (is_nan(ky) || is_nan(kx)) return special(propagate(x, y));
     // A negative x is invalid and a finite y over log2 0 divides by zero, both before an
     // operand's being denormal counts.
-    if (kx != Kind::zero && sign_of(x)) return invalid_operation();
+    if (kx != Kind::zero && sign_of(x)) return special(invalid_operation());
     if (!(kx == Kind::zero && ky == Kind::finite) && (is_denormal(x) || is_denormal(y)))
         raise(denormal);
     int log_sign = 0;
@@ -102,16 +105,17 @@ Extended y_log2_x(Extended y, Extended x) {
         log_sign = magnitude_against_one(x);
     }
     Extended r;
-    if (log_special(y, kx, log_sign, kx == Kind::zero || kx == Kind::infinity, r)) return r;
-    if (is_power_of_two(x)) return times_exact_log(y, unpack(x).e);
-    return y_times_log2(y, logarithm::argument_of(unpack(x)));
+    if (log_special(y, kx, log_sign, kx == Kind::zero || kx == Kind::infinity, r))
+        return special(r);
+    if (is_power_of_two(x)) return {times_exact_log(y, unpack(x).e), Path::exact};
+    return y_times_log2(y, logarithm::argument_of(unpack(x)), skip_fast);
 }
 
-Extended y_log2_1p_x(Extended y, Extended x) {
+Decided y_log2_1p_x_traced(Extended y, Extended x, bool skip_fast) {
     Kind ky = kind_of(y);
     Kind kx = kind_of(x);
-    if (ky == Kind::unsupported || kx == Kind::unsupported) return invalid_operation();
-    if (is_nan(ky) || is_nan(kx)) return propagate(x, y);
+    if (ky == Kind::unsupported || kx == Kind::unsupported) return special(invalid_operation());
+    if (is_nan(ky) || is_nan(kx)) return special(propagate(x, y));
     // Outside its domain (|x| < 1 - sqrt(2)/2) the hardware's result is undefined; the
     // logarithm of 1 + x is taken wherever it exists.
     // 1 + x below, at or above zero, for the logarithm's special cases.
@@ -120,24 +124,34 @@ Extended y_log2_1p_x(Extended y, Extended x) {
     if (sign_of(x) && kx == Kind::finite) against_minus_one = -magnitude_against_one(x);
     // A negative 1 + x is invalid and a finite y over the logarithm of 0 divides by zero,
     // both before an operand's being denormal counts.
-    if (against_minus_one < 0) return invalid_operation();
+    if (against_minus_one < 0) return special(invalid_operation());
     if (is_denormal(y) && against_minus_one != 0) raise(denormal);
     if (is_denormal(x)) raise(denormal);
     int log_sign = kx == Kind::zero ? 0 : sign_of(x) ? -1 : 1;
     bool log_infinite = against_minus_one == 0 || kx == Kind::infinity;
     if (kx == Kind::zero) {
-        if (ky == Kind::infinity) return invalid_operation();
-        return zero(sign_of(y) != sign_of(x));
+        if (ky == Kind::infinity) return special(invalid_operation());
+        return special(zero(sign_of(y) != sign_of(x)));
     }
     Extended r;
     if (log_special(y, against_minus_one == 0 ? Kind::zero : kx, log_sign, log_infinite, r))
-        return r;
+        return special(r);
     Unpacked u = unpack(x);
-    if (!u.negative && u.e >= 80 && u.m == u128{1} << 127) return just_beyond_product(y, u.e);
+    if (!u.negative && u.e >= 80 && u.m == u128{1} << 127)
+        return {just_beyond_product(y, u.e), Path::beyond};
     logarithm::Argument argument;
     std::int32_t k = 0;
-    if (!logarithm::argument_of_one_plus(u, argument, k)) return times_exact_log(y, k);
-    return y_times_log2(y, argument);
+    if (!logarithm::argument_of_one_plus(u, argument, k))
+        return {times_exact_log(y, k), Path::exact};
+    return y_times_log2(y, argument, skip_fast);
+}
+
+Extended y_log2_x(Extended y, Extended x) {
+    return y_log2_x_traced(y, x).result;
+}
+
+Extended y_log2_1p_x(Extended y, Extended x) {
+    return y_log2_1p_x_traced(y, x).result;
 }
 
 }  // namespace calc::soft

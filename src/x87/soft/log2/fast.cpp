@@ -106,9 +106,4 @@ Approximation fast_approximation(const Unpacked& y, const Argument& x) {
     return x.near_one ? near_one(y, x) : reduced(y, x);
 }
 
-bool fast(const Unpacked& y, const Argument& x, Extended& result) {
-    Approximation a = fast_approximation(y, x);
-    return round_if_decided(a.negative, a.e, a.m, a.error, result);
-}
-
 }  // namespace calc::soft::logarithm

@@ -5,15 +5,16 @@
 
 #include <cstdint>
 
-#include "x87/soft/core/fixed.h"
+#include "x87/soft/core/strategy.h"
 
 namespace calc::soft::logarithm {
 
 // The argument of the logarithm (positive, finite, not a power of two) in one of two forms.
 struct Argument {
-    // Near one, X = 1 + r with 0 < |r| <= 2^-8, r = (-1)^r_negative r_m 2^(r_e - 127)
+    // Near one, X = 1 + r with 0 < |r| < 2^-8, r = (-1)^r_negative r_m 2^(r_e - 127)
     // exactly (bit 127 of r_m set, 64 significant bits at most): the logarithm is taken
-    // relative to r there, since it is as small as r.
+    // relative to r there, since it is as small as r. (fyl2x's x comes here from
+    // [1 - 2^-9, 1 + 2^-8), fyl2xp1's from |x| < 2^-8.)
     bool near_one;
     bool r_negative;
     std::int32_t r_e;
@@ -24,8 +25,8 @@ struct Argument {
     U256 M;
 };
 
-// x (positive, finite, not a power of two) as fyl2x's argument: within 2^-8 of one as 1 + r,
-// else as 2^e M.
+// x (positive, finite, not a power of two) as fyl2x's argument: 1 + r for x in
+// [1 - 2^-9, 1 + 2^-8), else 2^e M.
 Argument argument_of(const Unpacked& x);
 
 // 1 + x (x finite, not zero, 1 + x > 0) as fyl2xp1's argument: 1 + x itself for |x| < 2^-8,
@@ -36,12 +37,15 @@ bool argument_of_one_plus(const Unpacked& x, Argument& argument, std::int32_t& k
 Approximation fast_approximation(const Unpacked& y, const Argument& x);
 WideApproximation wide_approximation(const Unpacked& y, const Argument& x);
 
-// The result when the 128-bit approximation settles its rounding (with its flags raised):
-// true then; false, with nothing raised, when it does not.
-bool fast(const Unpacked& y, const Argument& x, Extended& result);
-
-// The 256-bit approximation, rounded with its flags: true when its rounding test settles the
-// result; false (never seen; argued next to the code) when the result is only its rounding.
-bool wide(const Unpacked& y, const Argument& x, Extended& result);
-
 }  // namespace calc::soft::logarithm
+
+namespace calc::soft {
+
+// fyl2x and fyl2xp1 with the path each took (fast_then_wide's, or before it: special for
+// the operands the logarithm does not compute; exact for x, or 1 + x, a power of two, one
+// product; beyond for fyl2xp1 of 2^n, n >= 80, y n with a sticky bit). `skip_fast` sends
+// what the approximations compute straight to the wide one.
+Decided y_log2_x_traced(Extended y, Extended x, bool skip_fast = false);
+Decided y_log2_1p_x_traced(Extended y, Extended x, bool skip_fast = false);
+
+}  // namespace calc::soft

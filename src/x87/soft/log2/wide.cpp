@@ -87,19 +87,12 @@ WideApproximation reduced(const Unpacked& y, const Argument& x) {
 
 }  // namespace
 
+// Within 2^-224 of the result (the largest error above, 2^31 units of 2^-255) lies a
+// rounding boundary of the 64-bit grid only where the true value's bits from the 66th to
+// the 223rd are all alike, about one operand in 2^157: none is known, and there nothing is
+// left to do but round what is known.
 WideApproximation wide_approximation(const Unpacked& y, const Argument& x) {
     return x.near_one ? near_one(y, x) : reduced(y, x);
-}
-
-bool wide(const Unpacked& y, const Argument& x, Extended& result) {
-    WideApproximation a = wide_approximation(y, x);
-    if (round_if_decided(a.negative, a.e, a.m, a.error, result)) return true;
-    // Within 2^-224 of the result (the largest error above, 2^31 units of 2^-255), a
-    // rounding boundary of the 64-bit grid: the true value's bits from the 66th to the
-    // 223rd all alike, about one operand in 2^157. Nothing left to do but round what is
-    // known.
-    result = round_to_extended(sticky_unpacked(a.negative, a.e, a.m));
-    return false;
 }
 
 }  // namespace calc::soft::logarithm

@@ -4,60 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "x87/soft/atan/cases.h"
-#include "x87/fp_constants.h"
+#include "x87/soft/decided_rows.h"
 
 namespace calc::test {
 namespace {
 
-const char* name(AtanPath p) {
-    switch (p) {
-        case AtanPath::special:
-            return "special";
-        case AtanPath::exact:
-            return "exact";
-        case AtanPath::tiny:
-            return "tiny";
-        case AtanPath::fast:
-            return "fast";
-        case AtanPath::wide:
-            return "wide";
-        case AtanPath::undecided:
-            return "undecided";
-    }
-    return "?";
-}
-
-soft::AtanTraced run(const AtanCase& c, bool skip_fast, unsigned& flags) {
-    soft::state.control = x87::initial_control_word;
-    soft::state.status = 0;
-    soft::AtanTraced t = soft::partial_arctangent_traced(
-        Extended::from_parts(c.y.sign_exponent, c.y.significand),
-        Extended::from_parts(c.x.sign_exponent, c.x.significand), skip_fast);
-    flags = soft::state.status & x87::exception_flags;
-    return t;
+soft::Decided run(const AtanCase& c, bool skip_fast) {
+    return soft::partial_arctangent_traced(extended_of(c.y), extended_of(c.x), skip_fast);
 }
 
 TEST(PartialArctangent, HardCasesGiveTheirResultFlagsAndPath) {
-    for (const AtanCase& c : atan_cases) {
-        unsigned flags = 0;
-        soft::AtanTraced t = run(c, false, flags);
-        EXPECT_EQ(t.result.sign_exponent, c.result.sign_exponent) << c.what;
-        EXPECT_EQ(t.result.significand, c.result.significand) << c.what;
-        EXPECT_EQ(flags, c.flags) << c.what;
-        EXPECT_STREQ(name(t.path), name(c.path)) << c.what;
-    }
+    expect_rows_decided(atan_cases, run);
 }
 
 TEST(PartialArctangent, TheWidePathAloneAgreesOnEveryComputedCase) {
-    for (const AtanCase& c : atan_cases) {
-        if (c.path != AtanPath::fast && c.path != AtanPath::wide) continue;
-        unsigned flags = 0;
-        soft::AtanTraced t = run(c, true, flags);
-        EXPECT_EQ(t.result.sign_exponent, c.result.sign_exponent) << c.what;
-        EXPECT_EQ(t.result.significand, c.result.significand) << c.what;
-        EXPECT_EQ(flags, c.flags) << c.what;
-        EXPECT_STREQ(name(t.path), "wide") << c.what;
-    }
+    expect_wide_path_alone_agrees(atan_cases, run);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "x87/fp_constants.h"
 #include "x87/soft/log2/operands.h"
-#include "x87/soft/log2/path.h"
+#include "x87/soft/log2/traced.h"
 #include "x87/soft/soft_unit.h"
 
 namespace calc::test {
@@ -21,8 +21,7 @@ constexpr int operands_per_operation = 60000;
 // share of a bound an error takes goes to `share`.
 bool within_bounds(Bits y, Bits x, bool one_plus, double& share) {
     soft::logarithm::Argument argument;
-    Path path = Path::exact;
-    if (!argument_for(x, one_plus, argument, path)) return true;
+    if (!argument_for(y, x, one_plus, argument)) return true;
     mpfr_t truth;
     mpfr_init2(truth, reference_bits);
     true_log2(truth, y, x, one_plus);

@@ -10,7 +10,7 @@
 
 #include "x87/fp_constants.h"
 #include "x87/soft/log2/operands.h"
-#include "x87/soft/log2/path.h"
+#include "x87/soft/log2/traced.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ bool is_power_of_two(Bits x) {
 // operands that never reach them).
 double share_of_bound(Bits y, Bits x, bool one_plus) {
     calc::soft::logarithm::Argument argument;
-    calc::test::Path path = calc::test::Path::exact;
-    if (!calc::test::argument_for(x, one_plus, argument, path)) return 0;
+    if (!calc::test::argument_for(y, x, one_plus, argument)) return 0;
     mpfr_t truth;
     mpfr_init2(truth, calc::test::reference_bits);
     calc::test::true_log2(truth, y, x, one_plus);
@@ -47,8 +46,8 @@ double share_of_bound(Bits y, Bits x, bool one_plus) {
 }
 
 // The path the operands take (they reach the approximations).
-calc::test::Path path_taken(Bits y, Bits x, bool one_plus) {
-    calc::test::Path path = calc::test::path_of(y, x, one_plus);
+calc::soft::Path path_taken(Bits y, Bits x, bool one_plus) {
+    calc::soft::Path path = calc::test::path_of(y, x, one_plus);
     calc::unit::clear_exceptions();
     return path;
 }
@@ -151,9 +150,9 @@ void run(const char* name, bool one_plus, long count, std::uint64_t seed) {
         double share = share_of_bound(y, x, one_plus);
         if (share > c.largest_share) c.largest_share = share;
         if (share >= 1) ++c.beyond_bound;
-        calc::test::Path path = path_taken(y, x, one_plus);
-        if (path == calc::test::Path::unsettled) ++c.wide_unsettled;
-        if (path == calc::test::Path::wide || path == calc::test::Path::unsettled) {
+        calc::soft::Path path = path_taken(y, x, one_plus);
+        if (path == calc::soft::Path::undecided) ++c.wide_unsettled;
+        if (path == calc::soft::Path::wide || path == calc::soft::Path::undecided) {
             ++c.fast_unsettled;
             std::printf("%s unsettled by the fast path: y %04X:%016llX x %04X:%016llX\n", name,
                         y.sign_exponent, static_cast<unsigned long long>(y.significand),
