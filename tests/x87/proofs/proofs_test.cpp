@@ -210,15 +210,16 @@ TEST(BoundProofs, EveryProvedConstantIsTheCode) {
     }
 }
 
-// Every constant a family's bounds.h declares has its rows above.
+// Every constant a proved family's bounds.h declares has its rows above.
 TEST(BoundProofs, EveryDeclaredConstantHasARow) {
     static const std::regex declared(R"(inline constexpr [^=]*\b([a-z_0-9]+) =)");
+    std::set<std::string> families;
+    for (const Bound& b : bounds) families.insert(b.family);
     int headers = 0;
-    for (const auto& folder : fs::directory_iterator(soft_folder)) {
-        std::ifstream in(folder.path() / "bounds.h");
-        if (!in) continue;
+    for (const auto& family : families) {
+        std::ifstream in(soft_folder / family / "bounds.h");
+        ASSERT_TRUE(in) << family << "/bounds.h";
         ++headers;
-        std::string family = folder.path().filename().string();
         std::string line;
         while (std::getline(in, line)) {
             std::smatch m;
