@@ -1,6 +1,7 @@
 // fadd and fsub: the exact sum rounded once.
 #include <utility>
 
+#include "x87/soft/basic/general.h"
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {

@@ -1,4 +1,5 @@
 // fcomi and fucomi: the order of two values; the signalling one calls every NaN invalid.
+#include "x87/soft/basic/general.h"
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {

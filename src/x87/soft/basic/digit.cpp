@@ -4,13 +4,13 @@
 
 #include "x87/soft/basic/short_paths.h"
 
-namespace calc::unit {
+namespace calc::soft {
 namespace {
 
 // The three operations one after the other: every operand, rounding and trap mask.
 [[gnu::noinline]] std::int32_t composed(Extended& m) {
-    std::int32_t d = soft::truncate_to_int(m);
-    m = soft::multiply(soft::subtract(m, Extended(d)), Extended(10.0));
+    std::int32_t d = truncate_to_int(m);
+    m = multiply(subtract(m, Extended(d)), Extended(10.0));
     return d;
 }
 
@@ -44,14 +44,14 @@ void times_ten(std::uint16_t sign, int biased, std::uint64_t rest, Extended& m) 
 
 // The digit step's other cases: zeros and negative values below 1 here, the rest composed.
 [[gnu::noinline]] std::int32_t other_step(Extended& m) {
-    if (!soft::fast::to_nearest()) return composed(m);
+    if (!fast::to_nearest()) return composed(m);
     // A zero: the digit 0, and (m - 0) x 10 is m again, nothing raised.
-    if (soft::fast::zero(m)) return 0;
-    if (!soft::fast::normal(m) || soft::fast::field(m) >= 0x3FFF) return composed(m);
+    if (is_zero(m)) return 0;
+    if (!is_normal(m) || field_of(m) >= 0x3FFF) return composed(m);
     // Below 1: the digit 0 (inexact), and m - 0 is m.
-    soft::fast::inexact();
+    fast::inexact();
     times_ten(static_cast<std::uint16_t>(m.sign_exponent & 0x8000),
-              static_cast<int>(soft::fast::field(m)), m.significand, m);
+              static_cast<int>(field_of(m)), m.significand, m);
     return 0;
 }
 
@@ -63,7 +63,7 @@ void times_ten(std::uint16_t sign, int biased, std::uint64_t rest, Extended& m) 
 // the subtraction (exact) and the product (of a normal value below 1) could add.
 std::int32_t digit_step(Extended& m) {
     // The writer's cases first: m positive and normal, below 2^31.
-    if ((m.significand >> 63) != 0 && soft::fast::to_nearest()) {
+    if ((m.significand >> 63) != 0 && fast::to_nearest()) {
         unsigned e = m.sign_exponent - 0x3FFFu;
         if (e < 31) {
             // From 1 up: the integer part is the significand's top e + 1 bits, the fraction
@@ -74,14 +74,14 @@ std::int32_t digit_step(Extended& m) {
                 m = Extended{};  // an exact zero, positive under round to nearest
                 return d;
             }
-            soft::fast::inexact();  // the truncation's
+            fast::inexact();  // the truncation's
             int shift = std::countl_zero(fraction);
             times_ten(0, 0x3FFF - 1 - shift, fraction << shift, m);
             return d;
         }
         if (m.sign_exponent - 1u < 0x3FFEu) {
             // Below 1: the digit 0 (inexact), and m - 0 is m.
-            soft::fast::inexact();
+            fast::inexact();
             times_ten(0, m.sign_exponent, m.significand, m);
             return 0;
         }
@@ -89,4 +89,4 @@ std::int32_t digit_step(Extended& m) {
     return other_step(m);
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

@@ -1,4 +1,5 @@
 // fdiv: 128 bits of the quotient and a sticky bit for the remainder, rounded once.
+#include "x87/soft/basic/general.h"
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {
@@ -19,7 +20,6 @@ Extended divide_general(Extended a, Extended b) {
     if (is_denormal(a) || is_denormal(b)) raise(denormal);
     if (ka == Kind::infinity) return infinity(negative);
     if (kb == Kind::infinity) return zero(negative);
-    if (kb == Kind::zero) return infinity(negative);
     if (ka == Kind::zero) return zero(negative);
     Unpacked ua = unpack(a);
     Unpacked ub = unpack(b);

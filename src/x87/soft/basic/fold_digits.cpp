@@ -4,14 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "x87/soft/basic/general.h"
 #include "x87/soft/basic/short_paths.h"
 
-namespace calc::unit {
+namespace calc::soft {
 namespace {
 
 // The two operations one after the other: every operand, rounding and trap mask.
 [[gnu::noinline]] Extended composed(Extended d, std::int32_t digit) {
-    return soft::add(soft::multiply(d, Extended(10.0)), Extended(digit));
+    return add(multiply(d, Extended(10.0)), Extended(digit));
 }
 
 // A digit 1 to 9 as the unit holds it: exact, normal.
@@ -26,8 +27,8 @@ Extended digit_value(std::int32_t digit) {
 [[gnu::noinline]] Extended near_sum(Extended product, std::int32_t digit) {
     Extended digit_x = digit_value(digit);
     Extended r;
-    if (soft::fast::sum(product, digit_x, r)) return r;
-    return soft::add_general(product, digit_x);
+    if (fast::sum(product, digit_x, r)) return r;
+    return add_general(product, digit_x);
 }
 
 
@@ -38,9 +39,9 @@ Extended digit_value(std::int32_t digit) {
 // product's last place (at least 2^4), so a positive product is the sum as well, inexact
 // unless the digit is 0.
 Extended times_ten_plus(Extended d, std::int32_t digit) {
-    if (!soft::fast::to_nearest() || static_cast<std::uint32_t>(digit) > 9) return composed(d, digit);
-    if (!soft::fast::normal(d)) {
-        if (!soft::fast::zero(d)) return composed(d, digit);
+    if (!fast::to_nearest() || static_cast<std::uint32_t>(digit) > 9) return composed(d, digit);
+    if (!is_normal(d)) {
+        if (!is_zero(d)) return composed(d, digit);
         // A zero times ten is that zero; plus a digit: the digit, or +0 (nearest).
         return digit == 0 ? Extended{} : digit_value(digit);
     }
@@ -49,7 +50,7 @@ Extended times_ten_plus(Extended d, std::int32_t digit) {
     auto low = static_cast<std::uint64_t>(p);
     std::uint64_t kept;
     std::uint64_t lost;
-    unsigned biased = soft::fast::field(d);
+    unsigned biased = field_of(d);
     if (high >= 8) {
         kept = high << 60 | low >> 4;
         lost = low & 15;
@@ -70,10 +71,10 @@ Extended times_ten_plus(Extended d, std::int32_t digit) {
     if (biased > 0x7FFE) return composed(d, digit);  // the product overflows
     std::uint16_t sign = d.sign_exponent & 0x8000;
     Extended product = Extended::from_parts(static_cast<std::uint16_t>(sign | biased), kept);
-    if (lost != 0) soft::fast::inexact();
+    if (lost != 0) fast::inexact();
     if (digit == 0) return product;  // plus +0: the product itself, exactly
-    if (sign == 0 && soft::fast::field(d) >= 0x3FFF + 65) {
-        soft::fast::inexact();
+    if (sign == 0 && field_of(d) >= 0x3FFF + 65) {
+        fast::inexact();
         return product;
     }
     return near_sum(product, digit);
@@ -125,8 +126,8 @@ Extended times_ten_steps(Extended d, const char* digits, std::size_t steps) {
     } else {
         for (std::size_t k = steps; k != 0; --k) times_ten_step<true>(s, extra, lost);
     }
-    if (lost != 0) soft::fast::inexact();
-    auto biased = static_cast<std::uint16_t>(soft::fast::field(d) + 3 * steps + extra);
+    if (lost != 0) fast::inexact();
+    auto biased = static_cast<std::uint16_t>(field_of(d) + 3 * steps + extra);
     return Extended::from_parts(biased, s);
 }
 
@@ -136,7 +137,7 @@ Extended times_ten_steps(Extended d, const char* digits, std::size_t steps) {
 // it took.
 std::size_t fold_integer(Extended& d, const char* digits, std::size_t n) {
     std::uint64_t v;
-    if (soft::fast::zero(d)) {
+    if (is_zero(d)) {
         v = 0;
     } else {
         unsigned e = d.sign_exponent - 0x3FFFu;  // unsigned: a negative sign or e < 0 fails
@@ -161,12 +162,12 @@ std::size_t fold_integer(Extended& d, const char* digits, std::size_t n) {
 
 Extended fold_digits(Extended d, const char* digits, std::size_t n) {
     if (n == 0) return d;
-    std::size_t i = soft::fast::to_nearest() ? fold_integer(d, digits, n) : 0;
+    std::size_t i = fast::to_nearest() ? fold_integer(d, digits, n) : 0;
     while (i < n) {
         // A positive normal d of at least 2^65 takes ten-times steps while its exponent
         // has room for them; the rest one digit at a time.
         unsigned se = d.sign_exponent;
-        if (se >= 0x3FFF + 65 && se <= 0x7FFE - 4 && soft::fast::to_nearest() &&
+        if (se >= 0x3FFF + 65 && se <= 0x7FFE - 4 && fast::to_nearest() &&
             (d.significand >> 63) != 0) {
             std::size_t steps = (0x7FFE - se) / 4;
             if (steps > n - i) steps = n - i;
@@ -180,4 +181,4 @@ Extended fold_digits(Extended d, const char* digits, std::size_t n) {
     return d;
 }
 
-}  // namespace calc::unit
+}  // namespace calc::soft

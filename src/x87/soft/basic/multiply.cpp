@@ -1,4 +1,5 @@
 // fmul: the exact 128-bit product rounded once.
+#include "x87/soft/basic/general.h"
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {

@@ -1,4 +1,5 @@
 // frndint and fistp: a value rounded to an integer under the rounding control.
+#include "x87/soft/basic/general.h"
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {

@@ -1,5 +1,6 @@
 // fscale: x times 2 to the power of n truncated to an integer; exact but where the result
 // leaves the range.
+#include "x87/soft/basic/general.h"
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {

@@ -13,13 +13,13 @@ Extended load_double(double d) {
 
 Extended add(Extended a, Extended b) {
     Extended r;
-    if (fast::normal(a)) {
-        if (fast::zero(b)) return a;
-        if (fast::normal(b) && fast::precision_masked() && fast::sum(a, b, r)) return r;
-    } else if (fast::zero(a)) {
-        if (fast::normal(b)) return b;
+    if (is_normal(a)) {
+        if (is_zero(b)) return a;
+        if (is_normal(b) && fast::precision_masked() && fast::sum(a, b, r)) return r;
+    } else if (is_zero(a)) {
+        if (is_normal(b)) return b;
         // Two zeros under round to nearest: negative only where both are.
-        if (fast::zero(b) && fast::to_nearest())
+        if (is_zero(b) && fast::to_nearest())
             return Extended::from_parts(static_cast<std::uint16_t>(a.sign_exponent & b.sign_exponent & 0x8000), 0);
     }
     return add_general(a, b);
@@ -28,13 +28,13 @@ Extended add(Extended a, Extended b) {
 Extended subtract(Extended a, Extended b) {
     Extended r;
     Extended minus_b = -b;
-    if (fast::normal(a)) {
-        if (fast::zero(b)) return a;
-        if (fast::normal(b) && fast::precision_masked() && fast::sum(a, minus_b, r)) return r;
-    } else if (fast::zero(a)) {
-        if (fast::normal(b)) return minus_b;
+    if (is_normal(a)) {
+        if (is_zero(b)) return a;
+        if (is_normal(b) && fast::precision_masked() && fast::sum(a, minus_b, r)) return r;
+    } else if (is_zero(a)) {
+        if (is_normal(b)) return minus_b;
         // Two zeros under round to nearest: negative only where a is and b is not.
-        if (fast::zero(b) && fast::to_nearest())
+        if (is_zero(b) && fast::to_nearest())
             return Extended::from_parts(
                 static_cast<std::uint16_t>(a.sign_exponent & minus_b.sign_exponent & 0x8000), 0);
     }
@@ -43,10 +43,10 @@ Extended subtract(Extended a, Extended b) {
 
 Extended multiply(Extended a, Extended b) {
     Extended r;
-    if (fast::normal(a) && fast::normal(b) && fast::to_nearest() && fast::product(a, b, r))
+    if (is_normal(a) && is_normal(b) && fast::to_nearest() && fast::product(a, b, r))
         return r;
     // Zero times a normal value: the zero, its sign the product's.
-    if ((fast::zero(a) && fast::normal(b)) || (fast::normal(a) && fast::zero(b)))
+    if ((is_zero(a) && is_normal(b)) || (is_normal(a) && is_zero(b)))
         return Extended::from_parts(
             static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000), 0);
     return multiply_general(a, b);
@@ -54,7 +54,7 @@ Extended multiply(Extended a, Extended b) {
 
 Extended divide(Extended a, Extended b) {
     Extended r;
-    if (fast::normal(a) && fast::normal(b) && fast::to_nearest() && fast::quotient(a, b, r))
+    if (is_normal(a) && is_normal(b) && fast::to_nearest() && fast::quotient(a, b, r))
         return r;
     return divide_general(a, b);
 }
@@ -62,7 +62,7 @@ Extended divide(Extended a, Extended b) {
 unit::Order compare(Extended a, Extended b, bool signalling) {
     bool na = (a.sign_exponent & 0x8000) != 0;
     bool nb = (b.sign_exponent & 0x8000) != 0;
-    if (fast::normal(a) && fast::normal(b)) {
+    if (is_normal(a) && is_normal(b)) {
         if (na != nb) return na ? unit::Order::less : unit::Order::greater;
         bool magnitude_below;
         if (a.sign_exponent != b.sign_exponent) {
@@ -75,16 +75,16 @@ unit::Order compare(Extended a, Extended b, bool signalling) {
         return magnitude_below != na ? unit::Order::less : unit::Order::greater;
     }
     // A zero against a zero or a normal value: ordered by the other's sign.
-    bool za = fast::zero(a);
-    bool zb = fast::zero(b);
+    bool za = is_zero(a);
+    bool zb = is_zero(b);
     if (za && zb) return unit::Order::equal;
-    if (za && fast::normal(b)) return nb ? unit::Order::greater : unit::Order::less;
-    if (zb && fast::normal(a)) return na ? unit::Order::less : unit::Order::greater;
+    if (za && is_normal(b)) return nb ? unit::Order::greater : unit::Order::less;
+    if (zb && is_normal(a)) return na ? unit::Order::less : unit::Order::greater;
     return compare_general(a, b, signalling);
 }
 
 double round_to_double(Extended x) {
-    unsigned field = fast::field(x);
+    unsigned field = field_of(x);
     if (field - 0x3C01u < 0x43FEu - 0x3C01u + 1 && (x.significand >> 63) != 0 &&
         fast::to_nearest()) {
         std::uint64_t kept = x.significand >> 11;
@@ -102,7 +102,7 @@ double round_to_double(Extended x) {
 }
 
 Extended truncate(Extended x) {
-    unsigned field = fast::field(x);
+    unsigned field = field_of(x);
     if (field - 1 >= 0x7FFE || (x.significand >> 63) == 0 || !fast::precision_masked())
         return truncate_general(x);
     if (field >= 0x3FFF + 63) return x;  // no fraction bits
@@ -117,7 +117,7 @@ Extended truncate(Extended x) {
 }
 
 std::int32_t truncate_to_int(Extended x) {
-    unsigned field = fast::field(x);
+    unsigned field = field_of(x);
     if (field - 1 < 0x3FFE + 31 && (x.significand >> 63) != 0 && fast::precision_masked()) {
         bool exact;
         std::uint64_t magnitude;
@@ -133,14 +133,14 @@ std::int32_t truncate_to_int(Extended x) {
         auto n = static_cast<std::int32_t>(magnitude);
         return (x.sign_exponent & 0x8000) != 0 ? -n : n;
     }
-    if (fast::zero(x)) return 0;  // either sign, exact
+    if (is_zero(x)) return 0;  // either sign, exact
     return truncate_to_int_general(x);
 }
 
 Extended scale(Extended x, Extended n) {
-    unsigned fx = fast::field(x);
-    unsigned fn = fast::field(n);
-    if (fast::normal(x) && fast::normal(n) && fn < 0x3FFF + 14) {
+    unsigned fx = field_of(x);
+    unsigned fn = field_of(n);
+    if (is_normal(x) && is_normal(n) && fn < 0x3FFF + 14) {
         int power = fn < 0x3FFF ? 0 : static_cast<int>(n.significand >> (63 - (fn - 0x3FFF)));
         if ((n.sign_exponent & 0x8000) != 0) power = -power;
         int biased = static_cast<int>(fx) + power;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "x87/soft/basic/general.h"
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {
@@ -16,17 +17,6 @@ namespace calc::soft {
 // results that overflow or come near the denormals) goes to the general operation, which
 // gives the same for these too.
 namespace fast {
-
-using u128 = unsigned __int128;
-
-inline bool normal(Extended x) {
-    return static_cast<unsigned>((x.sign_exponent & 0x7FFF) - 1) < 0x7FFE &&
-           (x.significand >> 63) != 0;
-}
-
-inline bool zero(Extended x) {
-    return (x.sign_exponent & 0x7FFF) == 0 && x.significand == 0;
-}
 
 // The only flag a short path raises is the precision flag, so with its exception masked
 // nothing there can trap: the short paths stay leaf functions, with no registers to save
@@ -39,10 +29,6 @@ inline bool precision_masked() {
 inline bool to_nearest() {
     return (state.control & (x87::rounding_control | x87::precision_flag)) ==
            x87::precision_flag;
-}
-
-inline unsigned field(Extended x) {
-    return x.sign_exponent & 0x7FFFu;
 }
 
 // The precision flag of an inexact result (its exception masked: see above).
@@ -82,7 +68,7 @@ inline bool far_sum(Extended a, Extended b, unsigned d, Extended& result) {
                           : s == 0 ? b.significand
                                    : b.significand >> s | ((b.significand << (64 - s)) != 0);
     bool negative = (a.sign_exponent & 0x8000) != 0;
-    int biased = static_cast<int>(field(a));
+    int biased = static_cast<int>(field_of(a));
     u128 m = u128{a.significand} << 64;
     if (((a.sign_exponent ^ b.sign_exponent) & 0x8000) == 0) {
         m |= below;
@@ -126,16 +112,17 @@ inline bool far_sum(Extended a, Extended b, unsigned d, Extended& result) {
 // their exponents take round to nearest only: the smaller addend aligned without losing a
 // bit, the sum exact in 128 bits and a carry, rounded once. Further apart, far_sum.
 inline bool sum(Extended a, Extended b, Extended& result) {
-    if (field(a) < field(b) || (field(a) == field(b) && a.significand < b.significand)) {
+    if (field_of(a) < field_of(b) ||
+        (field_of(a) == field_of(b) && a.significand < b.significand)) {
         Extended t = a;
         a = b;
         b = t;
     }
-    unsigned d = field(a) - field(b);
+    unsigned d = field_of(a) - field_of(b);
     if (d > 63) return far_sum(a, b, d, result);
     if (!to_nearest()) return false;
     bool negative = (a.sign_exponent & 0x8000) != 0;
-    int biased = static_cast<int>(field(a));
+    int biased = static_cast<int>(field_of(a));
     // b's significand aligned to a's: `high` beside a's 64 bits, `low` the bits below them
     // (none lost, as d < 64). The sum is then exact in 128 bits and a carry.
     std::uint64_t high = b.significand >> d;
@@ -143,9 +130,9 @@ inline bool sum(Extended a, Extended b, Extended& result) {
     if (((a.sign_exponent ^ b.sign_exponent) & 0x8000) == 0) {
         std::uint64_t top = a.significand + high;
         if (top >= a.significand) return round_normal(negative, biased, u128{top} << 64 | low, result);
-        // A carry: one place up. The bit shifted out is kept as a sticky bit, which is all
-        // the rounding needs of it.
-        u128 m = u128{1} << 127 | u128{top} << 63 | low >> 1 | (low & 1);
+        // A carry: one place up. The bit shifted out of `low` is zero (low ends in 64 - d
+        // zeros, and d < 64), so nothing is lost.
+        u128 m = u128{1} << 127 | u128{top} << 63 | low >> 1;
         return round_normal(negative, biased + 1, m, result);
     }
     u128 m = (u128{a.significand} << 64) - (u128{high} << 64 | low);
@@ -158,7 +145,7 @@ inline bool sum(Extended a, Extended b, Extended& result) {
 
 inline bool product(Extended a, Extended b, Extended& result) {
     u128 m = u128{a.significand} * b.significand;
-    int biased = static_cast<int>(field(a) + field(b)) - 0x3FFF;
+    int biased = static_cast<int>(field_of(a) + field_of(b)) - 0x3FFF;
     bool negative = ((a.sign_exponent ^ b.sign_exponent) & 0x8000) != 0;
     if ((m >> 127) != 0) return round_normal(negative, biased + 1, m, result);
     return round_normal(negative, biased, m << 1, result);
@@ -174,8 +161,8 @@ inline bool quotient(Extended a, Extended b, Extended& result) {
     u128 n = u128{a.significand} << (at_least_one ? 63 : 64);
     auto q = static_cast<std::uint64_t>(n / d);
     auto r = static_cast<std::uint64_t>(n - u128{q} * d);
-    int biased =
-        static_cast<int>(field(a)) - static_cast<int>(field(b)) + 0x3FFF - (at_least_one ? 0 : 1);
+    int biased = static_cast<int>(field_of(a)) - static_cast<int>(field_of(b)) + 0x3FFF -
+                 (at_least_one ? 0 : 1);
     if (r > d - r || (r == d - r && (q & 1) != 0)) {
         if (++q == 0) {
             q = std::uint64_t{1} << 63;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "x87/soft/basic/general.h"
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {

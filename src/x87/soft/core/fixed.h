@@ -150,9 +150,9 @@ inline bool round_if_decided(bool negative, std::int32_t e, const U256& m, u128 
     return true;
 }
 
-// fpatan and f2xm1: an approximation m x 2^(e - 127), or m x 2^(e - 255) for the wide
-// form, of a result whose true value lies strictly within `error` units of m's lowest bit,
-// as a path hands it to the rounding test (and the tests check its bound).
+// A path's approximation m x 2^(e - 127), or m x 2^(e - 255) for the wide form, of a
+// result whose true value lies strictly within `error` units of m's lowest bit, as the path
+// hands it to the rounding test (and the tests check its bound).
 struct Approximation {
     bool negative;
     std::int32_t e;

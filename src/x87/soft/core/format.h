@@ -44,6 +44,15 @@ inline bool is_nan(Kind k) {
     return k == Kind::quiet_nan || k == Kind::signalling_nan;
 }
 
+// A normal value: exponent field 1 to 0x7FFE, integer bit set.
+inline bool is_normal(Extended x) {
+    return static_cast<unsigned>(field_of(x) - 1) < 0x7FFE && (x.significand >> 63) != 0;
+}
+
+inline bool is_zero(Extended x) {
+    return field_of(x) == 0 && x.significand == 0;
+}
+
 // A denormal operand (exponent field 0, significand not zero), pseudo-denormals included.
 inline bool is_denormal(Extended x) {
     return field_of(x) == 0 && x.significand != 0;

@@ -1,6 +1,6 @@
 // The software unit's operations, declared once: the arithmetic behind the value type's
 // operators and every instruction the layers above reach as unit:: (soft_unit.h names them
-// there).
+// there). The general operations behind their short paths are basic/general.h's.
 #pragma once
 
 #include <cstddef>
@@ -26,17 +26,6 @@ Extended add(Extended a, Extended b);
 Extended subtract(Extended a, Extended b);
 Extended multiply(Extended a, Extended b);
 Extended divide(Extended a, Extended b);
-// The operations for every operand and rounding control; the ones above take the common
-// case themselves and hand the rest to these. Never inlined into them: the short path
-// would pay for the general one's registers and frame on every call.
-[[gnu::noinline]] Extended add_general(Extended a, Extended b);
-[[gnu::noinline]] Extended subtract_general(Extended a, Extended b);
-[[gnu::noinline]] Extended multiply_general(Extended a, Extended b);
-[[gnu::noinline]] Extended divide_general(Extended a, Extended b);
-// fcomi (signalling: every NaN is invalid) or fucomi (only a signalling NaN is).
-[[gnu::noinline]] unit::Order compare_general(Extended a, Extended b, bool signalling);
-[[gnu::noinline]] double round_to_double_general(Extended x);
-[[gnu::noinline]] std::int32_t truncate_to_int_general(Extended x);
 
 // The order of two values; normal or zero, it is read off the bits (no flag to raise).
 unit::Order compare(Extended a, Extended b, bool signalling);
@@ -63,7 +52,6 @@ Extended load_double(double d);
 unit::Order compare_signalling(Extended a, Extended b);
 bool equal_signalling(Extended a, Extended b);
 
-[[gnu::noinline]] Extended truncate_general(Extended x);
 // frndint under chop: a normal value's fraction bits cleared on a short path, the rest by
 // the general rounding.
 Extended truncate(Extended x);
@@ -72,7 +60,6 @@ Extended truncate(Extended x);
 std::int32_t truncate_to_int(Extended x);
 
 Extended square_root(Extended x);
-[[gnu::noinline]] Extended scale_general(Extended x, Extended n);
 // fscale: a normal x by a normal power below 2^14 whose result stays normal on a short
 // path (exact, nothing raised), the rest by the general scaling.
 Extended scale(Extended x, Extended n);
@@ -89,9 +76,6 @@ Extended y_log2_x(Extended y, Extended x);
 Extended y_log2_1p_x(Extended y, Extended x);
 Extended exp2_minus_1(Extended x);
 
-}  // namespace soft
-
-namespace unit {
 // The number writer's digit step: m truncated to an integer, and m left as its fraction
 // times ten, with the flags and traps of the three operations (truncate_to_int, subtract,
 // multiply) in their order. One operation here, because the three would take apart and
@@ -103,5 +87,6 @@ std::int32_t digit_step(Extended& m);
 // twentieth digit or so each digit takes only a multiplication by ten, done in a few
 // integer instructions (see fold_digits.cpp).
 Extended fold_digits(Extended d, const char* digits, std::size_t n);
-}  // namespace unit
+
+}  // namespace soft
 }  // namespace calc

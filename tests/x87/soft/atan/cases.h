@@ -44,7 +44,7 @@ inline constexpr AtanCase atan_cases[] = {
     {{0x3FFF, 0x8000000000000000}, {0x4020, 0x8000000000000000}, {0x3FDE, 0x8000000000000000}, 0x20, Path::fast,
      "2^-33 exact: just above the exact case, by the series"},
     {{0x3F37, 0x8000000000000000}, {0x3FFF, 0xFFFFFFFFFFFFFFFF}, {0x3F36, 0x8000000000000001}, 0x20, Path::tiny,
-     "q = 2^63/(2^64 - 1) x 2^-200 lies 2^-129 of itself above a midpoint: the wide path"},
+     "q = 2^63/(2^64 - 1) x 2^-200 lies 2^-129 of itself above a midpoint: below 2^-66, it rounds as q"},
     {{0xAC77, 0xD555555555555553}, {0x3FFF, 0xFFFFFFFFFFFFFFFD}, {0xAC76, 0xD555555555555556}, 0x20, Path::tiny,
      "another quotient 2^-129 of itself from a boundary, negative"},
     {{0x4063, 0xFFFFFFFFFFFFFFFF}, {0x412B, 0x8000000000000001}, {0x3F37, 0xFFFFFFFFFFFFFFFD}, 0x20, Path::tiny,

@@ -10,6 +10,7 @@
 
 #include "x87/fp_constants.h"
 #include "x87/operand_patterns.h"
+#include "x87/soft/basic/general.h"
 #include "x87/soft/soft_unit.h"
 #include "x87/unit_operations.h"
 
