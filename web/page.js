@@ -48,18 +48,17 @@ function say(text) {
   while (transcript.childNodes.length > 200) transcript.firstChild.remove();
 }
 
-// Whole lines at once, and what is left (a prompt) once the output pauses.
-let pause = 0;
+// Whole lines at once, and what is left (a prompt) once the program waits or ends.
 function hear(bytes) {
   heard += decoder.decode(bytes, { stream: true });
   const lines = heard.split('\n');
   heard = lines.pop();
   for (const line of lines) say(line.replace(/\r/g, ''));
-  clearTimeout(pause);
-  pause = setTimeout(() => {
-    if (heard.trim() !== '') say(heard);
-    heard = '';
-  }, 60);
+}
+
+function heardAll() {
+  if (heard !== '') say(heard);
+  heard = '';
 }
 
 function setStatus(text) {
@@ -73,6 +72,7 @@ const signals = {
 
 function ended(status, how) {
   live = false;
+  heardAll();
   document.body.dataset.status = status;
   setStatus((how ? how + ': the' : 'The') + ' run ended with status ' + status +
             '. Run again starts a new one.');
@@ -82,6 +82,7 @@ function ended(status, how) {
 function startRun() {
   term.reset();
   shown = [];
+  heard = '';
   delete document.body.dataset.status;
   delete document.body.dataset.failed;
   const kind = runKind(new URLSearchParams(location.search).get('run'));
@@ -125,6 +126,7 @@ function startRun() {
         tty.output(bytes);
         hear(bytes);
       },
+      waiting: heardAll,
       exit: (status) => ended(status),
       failed: (message) => {
         live = false;

@@ -7,7 +7,8 @@
 //     memory needs a cross-origin isolated page (web/serve.js sends the two headers).
 // Both take the same module and give the same bytes.
 //
-// events: { output(bytes), exit(status), failed(message) }; a run ended from outside
+// events: { output(bytes), waiting(), exit(status), failed(message) }: waiting when a read
+// finds no line and the program waits for one. A run ended from outside
 // (an interrupt) reports nothing more.
 'use strict';
 
@@ -30,6 +31,7 @@ class SuspendingRun {
     const read = new WebAssembly.Suspending(async (handle, into, n) => {
       if (handle !== 0) return -1;
       while (this.lines.length === 0) {
+        this.events.waiting();
         await new Promise((resolve) => { this.wake = resolve; });
         if (this.over) throw new Killed();
       }
@@ -100,6 +102,7 @@ class WorkerRun {
   message(m) {
     if (this.over) return;
     if (m.output) this.events.output(m.output);
+    else if (m.waiting) this.events.waiting();
     else if (m.taken) this.handOver();
     else if ('exit' in m) this.end(() => this.events.exit(m.exit));
     else if (m.failed) this.end(() => this.events.failed(m.failed));

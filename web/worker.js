@@ -10,6 +10,7 @@ const lines = [];  // taken from the page, not yet read by the program
 
 // control[0]: the length of the line that waits in `bytes` (0: none; -1: an end of input).
 function waitForLine() {
+  postMessage({ waiting: true });
   Atomics.wait(control, 0, 0);
   const size = Atomics.load(control, 0);
   lines.push(size === -1 ? new Uint8Array(0) : bytes.slice(0, size));

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstddef>
+
 #include "platform/handles.h"
 
 namespace calc {
@@ -71,6 +73,52 @@ constexpr std::uint16_t byte_sum(const GuardArea& area) {
     return sum;
 }
 
+#if !defined(__wasm__)
+// The SIGFPE entry runs on a stack of its own, in the static data. A trap at the deepest
+// point of the run then takes nothing more of the run's stack (the kernel's frame and the
+// whole fault path, with its report, go here), and the memory check at start counts this
+// stack with the static data.
+//
+// entry_depth is what the entry itself may take, with room to spare. Measured by
+// tests/program/measure_stack.sh (the stack filled with a pattern, the lowest byte changed
+// by the end of the process): on x86-64 the deepest trap report took 3,528 bytes of this
+// stack on the x87 build and 6,856 on the sanitizer build, the kernel's frame included,
+// which the kernel gives as at most 3,376 bytes there (AT_MINSIGSTKSZ, with AVX-512
+// state). frame_room is for that frame, up to the largest in use (AMX tile state, about
+// 11 KiB).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t entry_depth = 8192;
+#else
+constexpr std::size_t entry_depth = 2048;
+#endif
+constexpr std::size_t frame_room = 16384;
+alignas(16) unsigned char entry_stack[entry_depth + frame_room];
+
+std::size_t kernel_frame_size() {
+#if defined(_SC_MINSIGSTKSZ)
+    long size = sysconf(_SC_MINSIGSTKSZ);
+    if (size > 0) return static_cast<std::size_t>(size);
+#endif
+    return MINSIGSTKSZ;
+}
+
+// Whether the entry now runs on its own stack. On a kernel whose frame would leave the
+// entry less than its depth, it does not: it runs on the run's stack, as a handler does
+// by default.
+bool use_entry_stack() {
+    if (kernel_frame_size() + entry_depth > sizeof entry_stack) return false;
+    stack_t stack{};
+    stack.ss_sp = entry_stack;
+    stack.ss_size = sizeof entry_stack;
+    return sigaltstack(&stack, nullptr) == 0;
+}
+#else
+// WebAssembly has no signals: the entry is never run.
+bool use_entry_stack() {
+    return false;
+}
+#endif
+
 }  // namespace
 
 GuardArea guard_area = build_guard_area();
@@ -107,18 +155,29 @@ void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*)) {
     struct sigaction action {};
     action.sa_sigaction = entry;
     action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
-    replace_action(saved_sigfpe, action);
+    if (use_entry_stack()) action.sa_flags |= SA_ONSTACK;
+    sigset_t fpe;
+    sigemptyset(&fpe);
+    sigaddset(&fpe, SIGFPE);
+    // The entry reads the action it replaced and whether it has replaced it. A SIGFPE that
+    // came as the installing call returns, before those are kept, would find the default
+    // action and nothing to put back, and send the signal to itself for ever. So SIGFPE
+    // is blocked until both are kept: one sent meanwhile waits, and meets the entry as if
+    // it had come after the installation.
+    sigset_t inherited;
+    sigprocmask(SIG_BLOCK, &fpe, &inherited);
     // The signal mask is inherited from whoever started the process. With SIGFPE blocked
     // there, the entry would never run: the system turns a blocked processor fault into
     // the default action, and the run would end by the signal, with no report and no
     // status 3. A SIGFPE pending behind that mask was sent by some process before this
     // run computed anything, so it is no fault of the run: it is taken off, with no wait,
-    // before the unblocking would deliver it.
-    sigset_t fpe;
-    sigemptyset(&fpe);
-    sigaddset(&fpe, SIGFPE);
-    const struct timespec no_wait {};
-    (void)sigtimedwait(&fpe, nullptr, &no_wait);
+    // before the unblocking would deliver it. (With SIGFPE not blocked at the start,
+    // nothing can have been pending, and a signal that came since is kept for the entry.)
+    if (sigismember(&inherited, SIGFPE) == 1) {
+        const struct timespec no_wait {};
+        (void)sigtimedwait(&fpe, nullptr, &no_wait);
+    }
+    replace_action(saved_sigfpe, action);
     sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
 }
 

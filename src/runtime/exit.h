@@ -1,7 +1,8 @@
 // The lowest exit path: fixed messages written straight to handle 2, the SIGFPE action the
 // process replaced, the guard area, and the end of the process. Everything here is
 // async-signal-safe: it uses write(2), poll(2), sigaction(2), sigprocmask(2) and _exit(2) only
-// (the installation of the SIGFPE entry, which runs at start only, also sigtimedwait(2)).
+// (the installation of the SIGFPE entry, which runs at start only, also sigtimedwait(2) and
+// sigaltstack(2)).
 #pragma once
 
 #include <csignal>
@@ -21,7 +22,10 @@ namespace calc {
 
 // Installs `entry` as the SIGFPE action (SA_SIGINFO), keeping the action it replaces, and
 // unblocks SIGFPE, which may come blocked from the process that started this one; a
-// SIGFPE that was sent and left pending behind that mask is dropped first.
+// SIGFPE that was sent and left pending behind that mask is dropped first. SIGFPE stays
+// blocked until the replaced action is kept, so the entry never runs without it. The entry
+// runs on a stack of its own in the static data, where the kernel's signal frame leaves
+// it room.
 void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*));
 
 // The action that install_sigfpe_entry replaced (for passing foreign signals on).

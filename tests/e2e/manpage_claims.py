@@ -57,9 +57,9 @@ CLAIMS = [
      "A * B = (1.797693e+308, 0)", 0),
     ("1 followed by 4932 zeros", "1" + Z * 4932 + "e-4932\n1\n1\n",
      "A * B = (1, 0)", 0),                                  # gathered whole, then scaled
-    ("while 1. followed by 4933 zeros, or 6000, ends the run", "1." + Z * 4933 + "\n1\n1\n",
+    ("while 1. followed by 4933 zeros, or by 6000, ends the run", "1." + Z * 4933 + "\n1\n1\n",
      "Floating point error: Overflow.", 3),
-    ("while 1. followed by 4933 zeros, or 6000, ends the run", "1." + Z * 6000 + "\n1\n1\n",
+    ("while 1. followed by 4933 zeros, or by 6000, ends the run", "1." + Z * 6000 + "\n1\n1\n",
      "Floating point error: Overflow.", 3),
     ("whatever the exponent", "1" + Z * 4933 + "e-4933\n1\n1\n",
      "Floating point error: Overflow.", 3),
@@ -74,7 +74,7 @@ ALTERNATING = {"BR", "RB", "BI", "IB", "IR", "RI"}
 def unescape(text):
     for escape, plain in (("\\(aq", "'"), ("\\(lq", '"'), ("\\(rq", '"'), ("\\(bu", "*"),
                           ("\\-", "-"), ("\\ ", " "), ("\\fI", ""), ("\\fB", ""),
-                          ("\\fP", ""), ("\\fR", ""), ("\\e", "\\")):
+                          ("\\fP", ""), ("\\fR", ""), ("\\&", ""), ("\\e", "\\")):
         text = text.replace(escape, plain)
     return text
 

@@ -171,6 +171,38 @@ cases.focus_after_click_beside = async (browser, url) => {
   await dialogue(page, sample.slice(1), 1);
   return [...await compare(page, 'sample', sampleScreen), ...problems];
 };
+// By keyboard alone: Shift-Tab leaves the terminal for Run again, Enter there starts a new
+// run with the terminal in focus.
+cases.keyboard_only = async (browser, url) => {
+  const { page, problems } = await open(browser, url);
+  await dialogue(page, ['(9,9'], 0, false);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  const focused = await page.evaluate(() => document.activeElement.id);
+  await page.keyboard.press('Enter');
+  await dialogue(page, sample);
+  const wrong = await compare(page, 'sample', sampleScreen);
+  if (focused !== 'again') wrong.push('Shift-Tab gave the focus to ' + JSON.stringify(focused));
+  return [...wrong, ...problems];
+};
+// The live region a screen reader reads: every line of the output, the prompts (given
+// once the output pauses) and the end of the run.
+cases.screen_reader_text = async (browser, url) => {
+  const { page, problems } = await open(browser, url);
+  await dialogue(page, sample);
+  await page.waitForFunction(() => document.getElementById('transcript').textContent.includes('status 0'),
+                             { timeout: deadline, polling: 20 });
+  const heard = await page.evaluate(
+      () => Array.from(document.getElementById('transcript').childNodes, (n) => n.textContent));
+  const wanted = [
+    'Enter complex number A in the form (real,imag): ', 'Enter complex number B in the form (real,imag): ',
+    ...sampleScreen.slice(2, 7), 'Enter complex number X in the form (real,imag): ',
+    ...sampleScreen.slice(8), 'The run ended with status 0.',
+  ];
+  const wrong = JSON.stringify(heard) === JSON.stringify(wanted) ? [] : ['the live region holds ' + JSON.stringify(heard)];
+  return [...wrong, ...problems];
+};
 // A phone's width: the text at least 12 CSS px, no sideways scrolling, fewer columns, and
 // the longer lines wrapped by the terminal; the bytes are the same.
 cases.phone = async (browser, url) => {

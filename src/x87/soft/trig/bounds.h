@@ -35,7 +35,7 @@ inline constexpr unsigned cosine_tail_bound = 2;
 inline constexpr unsigned small_sine_bound = 1u << 12;
 
 // cos t = 1 - tail, 2^-33 <= t < 2^-7, in units of 2^-128 (the subtraction from 2^128 is
-// exact and keeps bit 127 set): the tail's.
+// exact and keeps bit 127 set): the tail's (the measured error comes to 0.76 of it).
 inline constexpr unsigned small_cosine_bound = cosine_tail_bound;
 
 // 2^-7 <= t <= p/4, t = j/64 + d with |d| <= 2^-7, exact, in units of 2^-128:
@@ -44,7 +44,7 @@ inline constexpr unsigned small_cosine_bound = cosine_tail_bound;
 // units (the table's half unit, the product's truncation, the cosine's tail);
 // sin d = d (1 - tail) within 1 + |d| x 2819 <= 23.02 units, times c_j (at most 1) plus the
 // product's unit and c_j's half unit times |sin d|: 24.03. In all under 27.2 units, taken
-// as 32 (the measured error comes to 0.69 of it, with d near +-2^-7 and c_j near 1). The
+// as 32 (the measured error comes to 0.75 of it, with d near +-2^-7 and c_j near 1). The
 // value is at least sin(2^-7) > 2^-8, so normalizing it shifts it, and the bound with it,
 // by at most 7 places.
 inline constexpr unsigned table_bound = 32;
@@ -63,7 +63,8 @@ inline constexpr unsigned wide_series_bound = 10;
 // t's 256 bits by h lies in [0.89 x 2^254, 2^255) and needs one or two places to normalize:
 // within 3 units (its truncation) + t / 2^256 x 10 units (h's error) of its last bit, 13 for
 // one place, and for two (t < 2^255 / 0.89) 3 + 5.62. Under 2 x 13 = 26 and 4 x 8.62 = 34.5
-// units of the normalized value's last bit: taken as 36 for every case.
+// units of the normalized value's last bit: taken as 36 for every case (the measured error
+// comes to 0.11 of it).
 inline constexpr unsigned wide_bound = 36;
 
 }  // namespace calc::soft::trig
