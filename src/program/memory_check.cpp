@@ -46,9 +46,6 @@ std::uint64_t soft_limit(int resource) {
     return limit.rlim_cur;
 }
 
-// The top of the stack. The kernel puts the program's path first, at the very top, one
-// pointer's width below the end of the mapping; the auxiliary vector says where. Without
-// it the stack is taken to start at the check, so that only what lies below counts.
 #if defined(__linux__) && !defined(__wasm__)
 std::uint64_t length_of(const char* text) {
     std::uint64_t n = 0;
@@ -57,6 +54,9 @@ std::uint64_t length_of(const char* text) {
 }
 #endif
 
+// The top of the stack. The kernel puts the program's path first, at the very top, one
+// pointer's width below the end of the mapping; the auxiliary vector says where. Without
+// it the stack is taken to start at the check, so that only what lies below counts.
 std::uintptr_t stack_top(std::uintptr_t here) {
 #if defined(__linux__) && !defined(__wasm__)
     const char* path = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
