@@ -27,22 +27,26 @@ using atan_detail::SignificandQuotient;
 
 #include "x87/soft/atan/tables.inc"
 
-// arctan(d)/d for d < 2^-6 from w = d^2 by Horner's rule from its first `terms`
-// coefficients, at either path's width:
-// - the fast path: w x 2^128 at most 1.2 units below the true value, the result in units of
-//   2^-127. Eleven terms leave out less than 2^-136; a step adds a unit for its
-//   coefficient, one for its truncated product and 0.6 for w's error, and shrinks what came
-//   before by w <= 2^-12: within 2.6 units;
-// - the wide path: w x 2^256 within 3.1 units, the result in units of 2^-255. 22 terms
-//   leave out less than 2^-269; a step adds a unit for its coefficient, three for its
-//   product and 1.6 for w's error: within 5.7 units.
+// arctan(d)/d for d < 2^-6 from w = d^2 (w x 2^128 at most 1.2 units below the true value),
+// in units of 2^-127. Eleven terms leave out less than 2^-136; a Horner step adds a unit for
+// its coefficient, one for its truncated product and 0.6 for w's error, and shrinks what came
+// before by w <= 2^-12: within 2.6 units.
 constexpr int fast_terms = 11;
+u128 atan_quotient(u128 w) {
+    u128 s = high_words(atan_odd_reciprocals[fast_terms - 1]);
+    for (int k = fast_terms - 2; k >= 0; --k)
+        s = high_words(atan_odd_reciprocals[k]) - multiply_high(w, s);
+    return s;
+}
+
+// The same in units of 2^-255 from w x 2^256 (within 3.1 units): 22 terms leave out less
+// than 2^-269; a step adds a unit for its coefficient, three for its product and 1.6 for
+// w's error: within 5.7 units.
 constexpr int wide_terms = 22;
-template <int terms, typename Fixed>
-Fixed atan_quotient(const Fixed& w) {
-    Fixed s = words_of<Fixed>(atan_odd_reciprocals[terms - 1]);
-    for (int k = terms - 2; k >= 0; --k)
-        s = words_of<Fixed>(atan_odd_reciprocals[k]) - multiply_high(w, s);
+U256 atan_quotient(const U256& w) {
+    U256 s = all_words(atan_odd_reciprocals[wide_terms - 1]);
+    for (int k = wide_terms - 2; k >= 0; --k)
+        s = all_words(atan_odd_reciprocals[k]) - multiply_high(w, s);
     return s;
 }
 
@@ -134,7 +138,7 @@ Approximation fast_angle(const Reduced& r) {
     if (r.e <= -7) {
         std::int32_t shift = -(r.e + 1);  // q x 2^128 = m x 2^(e + 1)
         u128 fixed = shift >= 128 ? 0 : r.m >> shift;
-        u128 p = multiply_high(r.m, atan_quotient<fast_terms>(multiply_high(fixed, fixed)));
+        u128 p = multiply_high(r.m, atan_quotient(multiply_high(fixed, fixed)));
         if (!r.swapped && !r.x_negative) {
             Unpacked n = normalized(r.negative, r.e + 1, p);
             return Approximation{r.negative, n.e, n.m, u128{atan::series_bound} << (r.e + 1 - n.e)};
@@ -144,8 +148,7 @@ Approximation fast_angle(const Reduced& r) {
     AtanTableStep step = table_step(r);
     if (step.j == 64)  // q = 1
         return angle_of(r, high_words(atan_of_sixty_fourths[64]), atan::constant_bound);
-    u128 arctan_d =
-        multiply_high(step.d, atan_quotient<fast_terms>(multiply_high(step.d, step.d)));  // x 2^127
+    u128 arctan_d = multiply_high(step.d, atan_quotient(multiply_high(step.d, step.d)));  // x 2^127
     return angle_of(r, high_words(atan_of_sixty_fourths[step.j]) + (arctan_d >> 1),
                     atan::table_bound);
 }
@@ -162,7 +165,7 @@ WideApproximation wide_angle(Reduced r) {
     if (r.e <= -7) {
         std::int32_t shift = -(r.e + 1);
         U256 fixed = shift >= 256 ? U256{0, 0} : shift_right(q, shift);  // q x 2^256
-        U256 p = multiply_high(q, atan_quotient<wide_terms>(multiply_high(fixed, fixed)));
+        U256 p = multiply_high(q, atan_quotient(multiply_high(fixed, fixed)));
         if (!r.swapped && !r.x_negative) {
             int s = 0;
             U256 m = normalized_wide(p, s);
@@ -175,8 +178,7 @@ WideApproximation wide_angle(Reduced r) {
     WideAtanTableStep step = wide_table_step(r, q);
     if (step.j == 64)
         return angle_of(r, all_words(atan_of_sixty_fourths[64]), atan::constant_bound);
-    U256 arctan_d =
-        multiply_high(step.d, atan_quotient<wide_terms>(multiply_high(step.d, step.d)));  // x 2^255
+    U256 arctan_d = multiply_high(step.d, atan_quotient(multiply_high(step.d, step.d)));  // x 2^255
     return angle_of(r, all_words(atan_of_sixty_fourths[step.j]) + shift_right(arctan_d, 1),
                     atan::wide_table_bound);
 }

@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <type_traits>
 
 #include "x87/soft/core/format.h"
 
@@ -89,16 +88,6 @@ inline u128 high_words(const std::uint64_t* w) {
 }
 inline U256 all_words(const std::uint64_t* w) {
     return U256{u128{w[0]} << 64 | w[1], u128{w[2]} << 64 | w[3]};
-}
-
-// A table entry at a path's width: its leading 128 bits or all 256.
-template <typename Fixed>
-Fixed words_of(const std::uint64_t* w) {
-    if constexpr (std::is_same_v<Fixed, U256>) {
-        return all_words(w);
-    } else {
-        return high_words(w);
-    }
 }
 
 // The exact 256-bit product of two 128-bit numbers.

@@ -16,24 +16,32 @@ namespace {
 
 #include "x87/soft/exp2/tables.inc"
 
-// (e^t - 1)/t by Horner's rule from its first `terms` coefficients, for t = +-T with T
-// never above |t|, at either path's width:
-// - the fast path, 128 bits: |t| <= 0.00542, T at most one unit below |t| x 2^128, the
-//   result in units of 2^-127. Thirteen terms leave out less than 2^-134; each step adds at
-//   most a unit for its coefficient, a unit for its truncated product and a unit for T's
-//   error, and shrinks what came before by |t|: within 3.1 units of the true value;
-// - the wide path, 256 bits: |t| < ln 2, t and the result in units of 2^-256 and 2^-255.
-//   Fifty-four terms leave out less than 2^-280. A step adds at most a unit for its
-//   coefficient, three for the truncated 256-bit product, 3.7 for T's error (five units,
-//   times s < 0.73); what came before shrinks by |t| < 0.694: within 25 units.
+// The fast path's series: (e^t - 1)/t for |t| <= 0.00542 (t = +-T x 2^-128, T at most one unit
+// below |t| x 2^128 and never above it), in units of 2^-127. Thirteen terms leave out less
+// than 2^-134; each Horner step adds at most a unit for its coefficient, a unit for its
+// truncated product and a unit for T's error, and shrinks what came before by |t|: the
+// result lies within 3.1 units of the true value.
 constexpr int fast_terms = 13;
+u128 expm1_quotient(u128 t, bool negative) {
+    u128 s = high_words(exp2_reciprocal_factorials[fast_terms - 1]);
+    for (int n = fast_terms - 1; n >= 1; --n) {
+        u128 c = high_words(exp2_reciprocal_factorials[n - 1]);
+        u128 p = multiply_high(t, s);
+        s = negative ? c - p : c + p;
+    }
+    return s;
+}
+
+// The wide path's series: the same for |t| < ln 2 with t and the result in units of
+// 2^-256 and 2^-255. Fifty-four terms leave out less than 2^-280. A step adds at most a unit
+// for its coefficient, three for the truncated 256-bit product, 3.7 for T's error (five
+// units, times s < 0.73); what came before shrinks by |t| < 0.694: within 25 units.
 constexpr int wide_terms = 54;
-template <int terms, typename Fixed>
-Fixed expm1_quotient(const Fixed& t, bool negative) {
-    Fixed s = words_of<Fixed>(exp2_reciprocal_factorials[terms - 1]);
-    for (int n = terms - 1; n >= 1; --n) {
-        Fixed c = words_of<Fixed>(exp2_reciprocal_factorials[n - 1]);
-        Fixed p = multiply_high(t, s);
+U256 expm1_quotient(const U256& t, bool negative) {
+    U256 s = all_words(exp2_reciprocal_factorials[wide_terms - 1]);
+    for (int n = wide_terms - 1; n >= 1; --n) {
+        U256 c = all_words(exp2_reciprocal_factorials[n - 1]);
+        U256 p = multiply_high(t, s);
         s = negative ? c - p : c + p;
     }
     return s;
@@ -47,7 +55,7 @@ Approximation small_argument(const Unpacked& x) {
     u128 tf = multiply_high(x.m, high_words(exp2_ln_2));
     std::int32_t shift = -(x.e + 1);  // t x 2^128 = tf x 2^(e + 1)
     u128 t = shift >= 128 ? 0 : tf >> shift;
-    u128 r = multiply_high(tf, expm1_quotient<fast_terms>(t, x.negative));
+    u128 r = multiply_high(tf, expm1_quotient(t, x.negative));
     Unpacked v = normalized(x.negative, x.e + 1, r);
     return Approximation{v.negative, v.e, v.m, u128{exp2::small_bound} << (x.e + 1 - v.e)};
 }
@@ -61,8 +69,8 @@ Approximation table_argument(const Unpacked& x) {
     auto [k, r] = exp2_table_reduction(x);
     bool r_negative = r < 0;
     u128 t = multiply_high(static_cast<u128>(r_negative ? -r : r) << 4, high_words(exp2_ln_2));
-    u128 p = multiply_high(t, expm1_quotient<fast_terms>(t, r_negative));  // |2^r - 1| x 2^127
-    u128 power = high_words(exp2_powers[k + 64]);  // up to 2^127: unsigned from here on
+    u128 p = multiply_high(t, expm1_quotient(t, r_negative));  // |2^r - 1| x 2^127
+    u128 power = high_words(exp2_powers[k + 64]);              // up to 2^127: unsigned from here on
     u128 product = multiply_high(power, p << 1);
     // |v| < 2^126, so the sum taken modulo 2^128 holds v in two's complement.
     u128 v = power - (u128{1} << 126) + (r_negative ? -product : product);
@@ -83,7 +91,7 @@ WideApproximation wide_argument(const Unpacked& x) {
     U256 tf = multiply_high(U256{x.m, 0}, all_words(exp2_ln_2));
     std::int32_t shift = -(x.e + 1);  // t x 2^256 = tf x 2^(e + 1)
     U256 t = shift >= 256 ? U256{0, 0} : shift_right(tf, shift);
-    U256 r = multiply_high(tf, expm1_quotient<wide_terms>(t, x.negative));
+    U256 r = multiply_high(tf, expm1_quotient(t, x.negative));
     int s = 0;
     U256 m = normalized_wide(r, s);
     return WideApproximation{x.negative, x.e + 1 - s, m, u128{exp2::wide_bound} << s};
