@@ -1,26 +1,13 @@
 #include "program/process.h"
 
-#include <sys/resource.h>
-
 #include "complex/complex.h"
 #include "dialogue/dialogue.h"
 #include "fpu/fpu.h"
+#include "platform/process.h"
 #include "program/signal.h"
 #include "runtime/exit.h"
 #include "runtime/tables.h"
 #include "streams/standard.h"
-
-// The bounds of the static data (initialised and uninitialised), set by the linker under
-// its own names.
-#if defined(__wasm__)
-extern "C" char __global_base[], __data_end[];
-#define CALC_STATIC_DATA_START __global_base
-#define CALC_STATIC_DATA_END __data_end
-#else
-extern "C" char __data_start[], _end[];
-#define CALC_STATIC_DATA_START __data_start
-#define CALC_STATIC_DATA_END _end
-#endif
 
 namespace calc {
 namespace {
@@ -48,21 +35,8 @@ constexpr int count_of(const auto& table) {
     return sizeof(table) / sizeof(table[0]);
 }
 
-constexpr rlim_t stack_size = 4096;
-
-bool soft_limit_below(decltype(RLIMIT_AS) resource, rlim_t needed) {
-    struct rlimit limit {};
-    if (getrlimit(resource, &limit) != 0) return false;
-    return limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed;
-}
-
-// Whether the process may not hold its static data and its stack.
-bool memory_short() {
-    rlim_t static_data = static_cast<rlim_t>(CALC_STATIC_DATA_END - CALC_STATIC_DATA_START);
-    return soft_limit_below(RLIMIT_AS, static_data + stack_size) ||
-           soft_limit_below(RLIMIT_DATA, static_data + stack_size) ||
-           soft_limit_below(RLIMIT_STACK, stack_size);
-}
+// The stack the run needs at most.
+constexpr std::size_t stack_size = 4096;
 
 // Output that could not be written is lost; a run that lost it does not end as a success.
 int status_after_output(int status) {
@@ -79,12 +53,12 @@ void normal_exit(int status) {
 }
 
 void process_start() {
-    install_sigfpe_entry(sigfpe_entry);
-    ignore_broken_pipe();
-    ignore_file_size_limit();
+    platform::install_fault_entry(fault_entry);
+    platform::keep_failed_writes_from_ending_the_run();
+    platform::install_interrupt_exit();
     // Nothing has been set up yet: the uninitialised data is zero from the load, and the
     // short-memory end needs none of the start-up routines.
-    if (memory_short()) abnormal_exit();
+    if (platform::memory_short(stack_size)) abnormal_exit();
     run_startup_table(startup_table, count_of(startup_table));
     run_dialogue();
     normal_exit(0);

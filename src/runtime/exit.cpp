@@ -1,9 +1,7 @@
 #include "runtime/exit.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include "platform/handles.h"
+#include "platform/process.h"
 
 namespace calc {
 namespace {
@@ -27,33 +25,6 @@ constexpr Slice abnormal_message{39, 30};
 void write_message(Slice m) {
     (void)platform::write_to_handle(2, message_text + m.offset,
                                     static_cast<std::size_t>(m.length));
-}
-
-// A signal action the process replaced, to be put back at the end.
-struct SavedAction {
-    int signal;
-    bool replaced;
-    struct sigaction previous;
-};
-
-SavedAction saved_sigfpe{SIGFPE, false, {}};
-SavedAction saved_sigpipe{SIGPIPE, false, {}};
-SavedAction saved_sigxfsz{SIGXFSZ, false, {}};
-
-// Installs `action`; the action it replaces is kept only the first time, so a second
-// installation never records the process's own action as the one to pass signals on to.
-void replace_action(SavedAction& saved, const struct sigaction& action) {
-    if (saved.replaced) {
-        sigaction(saved.signal, &action, nullptr);
-        return;
-    }
-    if (sigaction(saved.signal, &action, &saved.previous) == 0) saved.replaced = true;
-}
-
-void put_back(SavedAction& saved) {
-    if (!saved.replaced) return;
-    sigaction(saved.signal, &saved.previous, nullptr);
-    saved.replaced = false;
 }
 
 constexpr char guard_text[] = "complexcalc guard area: never written to";
@@ -96,50 +67,8 @@ void divide_error_exit() {
 }
 
 void final_exit(int status) {
-    restore_sigfpe_action();
-    put_back(saved_sigpipe);
-    put_back(saved_sigxfsz);
     if (!guard_area_intact()) write_message(null_pointer_message);
-    _exit(status & 0xFF);
-}
-
-void install_sigfpe_entry(void (*entry)(int, siginfo_t*, void*)) {
-    struct sigaction action {};
-    action.sa_sigaction = entry;
-    action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
-    replace_action(saved_sigfpe, action);
-    // The signal mask is inherited from whoever started the process. With SIGFPE blocked
-    // there, the entry would never run: the system turns a blocked processor fault into
-    // the default action, and the run would end by the signal, with no report and no
-    // status 3. A SIGFPE pending behind that mask was sent by some process before this
-    // run computed anything, so it is no fault of the run: it is taken off, with no wait,
-    // before the unblocking would deliver it.
-    sigset_t fpe;
-    sigemptyset(&fpe);
-    sigaddset(&fpe, SIGFPE);
-    const struct timespec no_wait {};
-    (void)sigtimedwait(&fpe, nullptr, &no_wait);
-    sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
-}
-
-const struct sigaction& previous_sigfpe_action() {
-    return saved_sigfpe.previous;
-}
-
-void restore_sigfpe_action() {
-    put_back(saved_sigfpe);
-}
-
-void ignore_broken_pipe() {
-    struct sigaction action {};
-    action.sa_handler = SIG_IGN;
-    replace_action(saved_sigpipe, action);
-}
-
-void ignore_file_size_limit() {
-    struct sigaction action {};
-    action.sa_handler = SIG_IGN;
-    replace_action(saved_sigxfsz, action);
+    platform::end_process(status);
 }
 
 }  // namespace calc

@@ -194,11 +194,6 @@ namespace soft {
 
 void set_trap_handler(unit::TrapHandler handler);
 
-// The software unit never raises SIGFPE itself, so no signal carries its words.
-inline bool interrupted_words(const void*, std::uint16_t&, std::uint16_t&) {
-    return false;
-}
-
 std::uint16_t control_word();
 void load_control_word(std::uint16_t cw);
 std::uint16_t status_word();
@@ -257,7 +252,6 @@ namespace unit {
 using soft::clear_exceptions;
 using soft::control_word;
 using soft::init;
-using soft::interrupted_words;
 using soft::load_control_word;
 using soft::set_trap_handler;
 using soft::status_word;
