@@ -21,6 +21,14 @@ bool usable(HANDLE h) {
     return h != nullptr && h != INVALID_HANDLE_VALUE;
 }
 
+// A pipe reports its end as an error (the writer gone), and a console gives no end at all
+// but the bytes typed (Ctrl-Z among them): a read of either that succeeds with nothing was
+// cut short. A file, or the null device, ends with such a read.
+bool ends_only_by_error(HANDLE h) {
+    DWORD mode = 0;
+    return GetFileType(h) == FILE_TYPE_PIPE || GetConsoleMode(h, &mode) != FALSE;
+}
+
 // The largest part a single WriteFile is asked to take. A console refuses very large
 // requests outright, and the streams never make one this large.
 constexpr DWORD largest_part = 1u << 20;
@@ -44,10 +52,14 @@ long read_handle(int handle, char* into, std::size_t n) {
         const BOOL ok = ReadFile(h, into, wanted, &got, nullptr);
         const DWORD error = GetLastError();
         if (ok && got > 0) return static_cast<long>(got);
-        // A read cut short (Ctrl-C at a console, or a cancelled call) delivers nothing and
-        // says so: that is neither the end of input nor a failure, so it is made again.
+        // A read cut short (Ctrl-C at a console, a cancelled call, a signal to the process
+        // under Wine) delivers nothing: that is neither the end of input nor a failure, so
+        // it is made again, and the interrupt's own handler ends the run if it was one.
         if (error == ERROR_OPERATION_ABORTED) continue;
-        if (ok) return 0;
+        if (ok) {
+            if (ends_only_by_error(h)) continue;
+            return 0;
+        }
         // The writer of a pipe has gone: the end of input, as on every other host.
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
         // A pipe in no-wait mode with nothing in it yet.
