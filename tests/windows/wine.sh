@@ -6,6 +6,8 @@
 set -e
 prefix=$1
 shift
+# Wine takes an absolute prefix only.
+case $prefix in /*) ;; *) prefix=$PWD/$prefix ;; esac
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
