@@ -11,6 +11,7 @@ echo "| What | Figure |"
 echo "|---|---|"
 echo "| $build/complexcalc.wasm (Node) | $(size "$build/complexcalc.wasm") bytes |"
 echo "| $build/complexcalc-page.wasm (page) | $(size "$build/complexcalc-page.wasm") bytes |"
-echo "| the page's own JavaScript (web/start.js, web/page.js, web/worker.js) | $(size web/start.js web/page.js web/worker.js) bytes |"
+page_js=(web/start.js web/tty.js web/program.js web/run.js web/page.js web/worker.js)
+echo "| the page's own JavaScript (${page_js[*]}) | $(size "${page_js[@]}") bytes |"
 node bench/wasm_node.js "$build"
 node bench/wasm_page.js "$build"

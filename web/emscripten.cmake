@@ -7,7 +7,7 @@
 #       page's worker (web/worker.js) from the terminal on the page.
 #
 # The program uses no heap: the least memory emscripten allows, never growing.
-set(calc_wasm_common -Os -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=256KB)
+set(calc_wasm_common -Os -flto -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=256KB)
 target_link_options(complexcalc PRIVATE ${calc_wasm_common} -sFILESYSTEM=0
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
   --js-library ${CMAKE_CURRENT_LIST_DIR}/node_device.js)

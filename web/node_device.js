@@ -1,4 +1,4 @@
-// The program's devices under Node (src/streams/wasm_device.cpp): the process's own
+// The program's devices under Node (src/platform/handles_wasm.cpp): the process's own
 // handles, through Node's synchronous file calls. A handle another process left
 // non-blocking answers EAGAIN where a blocking one would wait; Node has no wait on a
 // handle, so the call sleeps a millisecond and tries again.

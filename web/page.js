@@ -1,93 +1,196 @@
-// The page: a terminal on which the program runs. The program runs in a worker
-// (worker.js), whose reads wait for what the terminal delivers; this side is the
-// terminal's line discipline, as a system's would be in canonical mode: what is typed is
-// echoed, Backspace takes back the last character, Enter ends the line (delivered with a
-// line feed), Ctrl-D delivers the line so far without one (at the start of a line: the end
-// of input). The program's output is shown as it comes; the end of the run shows its status.
+// The page: a terminal (xterm.js) on which the program runs, its line discipline (tty.js),
+// one run at a time (run.js), a line for the run's state and a control to run again.
+// What the terminal is sent is kept in `shown` (the page's tests compare it with what a
+// system's terminal shows); the program's output also goes, line by line, to a live
+// region that a screen reader reads.
 'use strict';
 
-const term = new Terminal({ cols: 80, rows: 24, convertEol: false, cursorBlink: true });
-term.open(document.getElementById('terminal'));
-term.focus();
-const status = document.getElementById('status');
-
-// The input channel: control[0] holds the length of the chunk in `bytes` that waits for
-// the worker (0: none; -1: the end of input). The worker takes a chunk whole, sets 0 and
-// says so; the next line then follows.
-const capacity = 4096;
-const shared = new SharedArrayBuffer(8 + capacity);
-const control = new Int32Array(shared, 0, 2);
-const bytes = new Uint8Array(shared, 8);
-const lines = [];  // delivered, not yet handed to the worker: byte arrays, or null for an end
-let line = [];     // being typed: its characters
-let running = true;
-
-function handOver() {
-  if (lines.length === 0 || Atomics.load(control, 0) !== 0) return;
-  const chunk = lines.shift();
-  if (chunk === null) {
-    Atomics.store(control, 0, -1);
-  } else {
-    const n = Math.min(chunk.length, capacity);
-    bytes.set(chunk.subarray(0, n));
-    if (n < chunk.length) lines.unshift(chunk.subarray(n));
-    Atomics.store(control, 0, n);
-  }
-  Atomics.notify(control, 0);
-}
-
-function deliver(chunk) {
-  lines.push(chunk);
-  handOver();
-}
-
+const statusLine = document.getElementById('status');
+const again = document.getElementById('again');
+const transcript = document.getElementById('transcript');
+const box = document.getElementById('terminal');
 const encoder = new TextEncoder();
 
-// Backspace takes back a whole character, however many bytes it has in UTF-8.
-function key(c) {
-  if (c === '\r' || c === '\n') {
-    term.write('\r\n');
-    deliver(encoder.encode(line.join('') + '\n'));
-    line = [];
-  } else if (c === '\x7f' || c === '\b') {
-    if (line.length > 0) {
-      line.pop();
-      term.write('\b \b');
-    }
-  } else if (c === '\x04') {
-    deliver(line.length > 0 ? encoder.encode(line.join('')) : null);
-    line = [];
-  } else if (c >= ' ' || c === '\t') {
-    term.write(c);
-    line.push(c);
-  }
+// Columns fit to the width, up to 80; the text stays at 15 CSS px (14 on a narrow screen).
+const font = { family: 'monospace', size: window.innerWidth < 600 ? 14 : 15 };
+function fittedColumns() {
+  const probe = document.createElement('span');
+  probe.style.cssText = `font: ${font.size}px ${font.family}; position: absolute; visibility: hidden`;
+  probe.textContent = '0'.repeat(40);
+  document.body.appendChild(probe);
+  const cell = probe.getBoundingClientRect().width / 40;
+  probe.remove();
+  const style = getComputedStyle(box);
+  const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  return Math.max(20, Math.min(80, Math.floor(width / cell)));
 }
 
-term.onData((data) => {
-  if (!running) return;
-  for (const c of data) key(c);
+const term = new Terminal({ cols: fittedColumns(), rows: 24, cursorBlink: true,
+                            fontFamily: font.family, fontSize: font.size });
+term.open(box);
+window.addEventListener('resize', () => {
+  const cols = fittedColumns();
+  if (cols !== term.cols) term.resize(cols, term.rows);
 });
 
-function fromWorker(m) {
-  if (m.output) {
-    // When the first output (the first prompt) reached the page: for the benchmark.
-    if (!document.body.dataset.firstOutput) document.body.dataset.firstOutput = performance.now();
-    term.write(m.output);
-  } else if (m.taken) {
-    handOver();
-  } else if ('exit' in m) {
-    running = false;
-    status.textContent = 'The run ended with status ' + m.exit + '.';
-    document.body.dataset.status = m.exit;
-  } else if (m.failed) {
-    running = false;
-    status.textContent = 'The program could not run: ' + m.failed;
-    document.body.dataset.failed = m.failed;
-  }
+let shown = [];   // every byte sent to the terminal in this run
+let tty, run;
+let live = false;   // a run is on: from its start (its module may still be loading) to its end
+let early = [];     // lines typed before the module was ready
+let generation = 0;
+let heard = '';   // the program's output since the last line given to the live region
+const decoder = new TextDecoder();
+
+function say(text) {
+  const line = document.createElement('div');
+  line.textContent = text;
+  transcript.appendChild(line);
+  while (transcript.childNodes.length > 200) transcript.firstChild.remove();
 }
 
-// The worker was started before the terminal's script loaded (start.js).
-for (const m of workerMessages.splice(0)) fromWorker(m);
-programWorker.onmessage = (event) => fromWorker(event.data);
-programWorker.postMessage({ shared: shared });
-status.textContent = 'Running.';
+// Whole lines at once, and what is left (a prompt) once the program waits or ends.
+function hear(bytes) {
+  heard += decoder.decode(bytes, { stream: true });
+  const lines = heard.split('\n');
+  heard = lines.pop();
+  for (const line of lines) say(line.replace(/\r/g, ''));
+}
+
+function heardAll() {
+  if (heard !== '') say(heard);
+  heard = '';
+}
+
+function setStatus(text) {
+  statusLine.textContent = text;
+}
+
+const signals = {
+  interrupt: { status: 130, text: 'Interrupted by Ctrl-C' },
+  quit: { status: 131, text: 'Quit by Ctrl-\\' },
+};
+
+function ended(status, how) {
+  live = false;
+  heardAll();
+  document.body.dataset.status = status;
+  setStatus((how ? how + ': the' : 'The') + ' run ended with status ' + status +
+            '. Run again starts a new one.');
+  say('The run ended with status ' + status + '.');
+}
+
+function startRun() {
+  term.reset();
+  shown = [];
+  heard = '';
+  delete document.body.dataset.status;
+  delete document.body.dataset.failed;
+  const kind = runKind(new URLSearchParams(location.search).get('run'));
+  tty = new LineDiscipline({
+    show: (bytes) => {
+      for (const b of bytes) shown.push(b);
+      term.write(bytes);
+    },
+    deliver: (line) => (run ? run.deliver(line) : early.push(line)),
+    signal: (name) => {
+      if (run) run.drop();
+      early = [];
+      const signal = signals[name];
+      if (!signal) {
+        // A suspend: the page has no job control to stop the program, so it goes on as if
+        // continued at once; what was typed is gone, as at a terminal.
+        setStatus('Ctrl-Z: there is no job control here; the run goes on.');
+        return;
+      }
+      if (run) run.kill();
+      generation++;
+      ended(signal.status, signal.text);
+    },
+  });
+  if (!kind) {
+    const text = 'This browser cannot run the program here: it needs WebAssembly.Suspending ' +
+                 '(JavaScript promise integration), or shared memory on a cross-origin isolated page.';
+    document.body.dataset.failed = text;
+    setStatus(text);
+    return;
+  }
+  setStatus('Running. Type a number and press Enter.');
+  live = true;
+  early = [];
+  const mine = ++generation;
+  programModule.then((module) => {
+    if (mine !== generation) return;
+    run = new kind(module, {
+      output: (bytes) => {
+        if (!document.body.dataset.firstOutput) document.body.dataset.firstOutput = performance.now();
+        tty.output(bytes);
+        hear(bytes);
+      },
+      waiting: heardAll,
+      exit: (status) => ended(status),
+      failed: (message) => {
+        live = false;
+        document.body.dataset.failed = message;
+        setStatus('The program could not run: ' + message);
+      },
+    });
+    for (const line of early.splice(0)) run.deliver(line);
+  }, (e) => {
+    live = false;
+    document.body.dataset.failed = String(e);
+    setStatus('The program could not be loaded: ' + e.message);
+  });
+}
+
+// Keys reach the program only while it runs; after the end the status says why not.
+term.onData((data) => {
+  if (!live) {
+    setStatus('The run has ended; Run again starts a new one.');
+    return;
+  }
+  tty.input(encoder.encode(data));
+});
+
+// Shift-Tab leaves the terminal (Tab is a character the program may read); Ctrl-V is the
+// next key taken as it is, not a paste (a paste: the browser's menu or Ctrl-Shift-V).
+term.attachCustomKeyEventHandler((e) => {
+  if (e.key === 'Tab' && e.shiftKey) return false;
+  if (e.type === 'keydown' && e.ctrlKey && !e.shiftKey && !e.altKey && !e.metaKey &&
+      (e.key === 'v' || e.key === 'V')) {
+    e.preventDefault();
+    if (live) tty.input([0x16]);
+    return false;
+  }
+  return true;
+});
+
+// A click anywhere but on a control gives the terminal the focus, unless it selects text;
+// a key typed elsewhere goes to the terminal as well, not lost.
+document.addEventListener('click', (e) => {
+  if (e.target.closest('button, a, #terminal')) return;
+  if (!window.getSelection().isCollapsed) return;
+  term.focus();
+});
+const elsewhere = { Enter: '\r', Backspace: '\x7f' };
+document.addEventListener('keydown', (e) => {
+  if (box.contains(e.target) || e.ctrlKey || e.altKey || e.metaKey) return;
+  if (e.target.closest('button, a') && (e.key === 'Enter' || e.key === ' ' || e.key === 'Tab')) return;
+  const data = e.key.length === 1 ? e.key : elsewhere[e.key];
+  if (data === undefined) return;
+  e.preventDefault();
+  term.focus();
+  term.input(data);
+});
+term.textarea.addEventListener('focus', () => box.classList.remove('idle'));
+term.textarea.addEventListener('blur', () => box.classList.add('idle'));
+
+again.addEventListener('click', () => {
+  if (run) run.kill();
+  run = null;
+  startRun();
+  term.focus();
+});
+
+startRun();
+term.focus();
+window.page = { term, shown: () => shown, tty: () => tty };

@@ -1,7 +1,8 @@
-// The page's server: the page, the program's module from a build directory and the
-// terminal's files, with the two headers that make the page cross-origin isolated (its
-// worker waits on shared memory, which a browser gives only to such pages). Nothing else
-// is served, and nothing from the network is needed.
+// A server for the page that sends the two headers which make it cross-origin isolated:
+// needed only by a browser without JavaScript promise integration, whose run waits in a
+// worker on shared memory (run.js). Any static server will do for the others. It serves
+// the page's folder of a build (<build directory>/page) and nothing else; a request it
+// cannot parse gets 400, never ends it.
 //
 //   node web/serve.js <build directory> [port]    (port 0: any free one; printed)
 'use strict';
@@ -10,52 +11,59 @@ const http = require('http');
 const fs = require('fs');
 const path = require('path');
 
-const here = __dirname;
-const xterm = path.join(here, 'node_modules', '@xterm', 'xterm');
-
-function routes(build) {
-  return {
-    '/': path.join(here, 'index.html'),
-    '/index.html': path.join(here, 'index.html'),
-    '/start.js': path.join(here, 'start.js'),
-    '/page.js': path.join(here, 'page.js'),
-    '/worker.js': path.join(here, 'worker.js'),
-    '/complexcalc-page.wasm': path.join(build, 'complexcalc-page.wasm'),
-    '/xterm/lib/xterm.js': path.join(xterm, 'lib', 'xterm.js'),
-    '/xterm/css/xterm.css': path.join(xterm, 'css', 'xterm.css'),
-  };
+// The page's files, each with its type.
+const files = {
+  'index.html': 'text/html; charset=utf-8',
+  'xterm.css': 'text/css; charset=utf-8',
+  'complexcalc-page.wasm': 'application/wasm',
+};
+for (const script of ['start.js', 'xterm.js', 'tty.js', 'program.js', 'run.js', 'page.js',
+                      'worker.js', 'complexcalc-page.wasm.js']) {
+  files[script] = 'text/javascript; charset=utf-8';
 }
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-};
+// The file a request's target names, or null; undefined when the target is not one.
+function fileOf(target) {
+  let pathname;
+  try {
+    pathname = decodeURIComponent(new URL(target, 'http://page').pathname);
+  } catch (e) {
+    return undefined;
+  }
+  const name = pathname === '/' ? 'index.html' : pathname.slice(1);
+  return Object.hasOwn(files, name) ? name : null;
+}
+
+function answer(response, status, headers, body) {
+  response.writeHead(status, { 'X-Content-Type-Options': 'nosniff', ...headers });
+  response.end(body);
+}
 
 function start(build, port, done) {
-  const files = routes(path.resolve(build));
+  const folder = path.join(path.resolve(build), 'page');
   const server = http.createServer((request, response) => {
-    const file = files[new URL(request.url, 'http://page').pathname];
-    if (request.method !== 'GET' || !file) {
-      response.writeHead(404, { 'Content-Type': 'text/plain' });
-      response.end('not found\n');
-      return;
+    const name = fileOf(request.url);
+    const plain = { 'Content-Type': 'text/plain; charset=utf-8' };
+    if (name === undefined) return answer(response, 400, plain, 'bad request\n');
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      return answer(response, 405, { ...plain, Allow: 'GET, HEAD' }, 'method not allowed\n');
     }
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' });
-        response.end('not found\n');
-        return;
-      }
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)],
+    if (name === null) return answer(response, 404, plain, 'not found\n');
+    fs.readFile(path.join(folder, name), (error, body) => {
+      if (error) return answer(response, 404, plain, 'not found\n');
+      answer(response, 200, {
+        'Content-Type': files[name],
+        'Content-Length': body.length,
         'Cross-Origin-Opener-Policy': 'same-origin',
         'Cross-Origin-Embedder-Policy': 'require-corp',
         'Cache-Control': 'no-store',
-      });
-      response.end(body);
+      }, request.method === 'HEAD' ? undefined : body);
     });
+  });
+  // A request the parser refuses: 400 where the socket still takes it.
+  server.on('clientError', (error, socket) => {
+    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
+    else socket.destroy();
   });
   server.listen(port, '127.0.0.1', () => done(server, 'http://127.0.0.1:' + server.address().port + '/'));
   return server;

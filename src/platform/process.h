@@ -49,9 +49,21 @@ void keep_failed_writes_from_ending_the_run();
 // program. On POSIX the interrupt signal's own action does that, and nothing is installed.
 void install_interrupt_exit();
 
-// Whether the host's limits leave the process too little memory for its static data and a
-// stack of `stack` bytes.
-bool memory_short(std::size_t stack);
+// What the memory check at start reads of the host (program/memory_check.h does the
+// sums). A soft limit in bytes, no_memory_limit where there is none (on Win32 there are
+// none of these kinds).
+inline constexpr std::uint64_t no_memory_limit = UINT64_MAX;
+enum class MemoryLimit { address_space, stack };
+std::uint64_t memory_limit(MemoryLimit which);
+
+// The top of the process's stack (the end of its mapping, the highest address plus one),
+// or `here` where the host does not say.
+std::uintptr_t stack_top(std::uintptr_t here);
+
+std::uint64_t page_size();
+
+// The bytes of the static data (initialised and uninitialised), by the linker's bounds.
+std::uint64_t static_data_size();
 
 // Puts back everything the process replaced (the fault entry included) and ends the
 // process with the low 8 bits of status.

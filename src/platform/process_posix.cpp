@@ -7,8 +7,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstddef>
+
 #if defined(__x86_64__)
 #include <ucontext.h>
+#endif
+#if defined(__linux__) && !defined(__wasm__)
+#include <sys/auxv.h>
 #endif
 
 #include "platform/process.h"
@@ -110,10 +115,56 @@ void call_previous(const struct sigaction& previous, int signal, siginfo_t* info
     sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
 }
 
-bool soft_limit_below(decltype(RLIMIT_AS) resource, rlim_t needed) {
-    struct rlimit limit {};
-    if (getrlimit(resource, &limit) != 0) return false;
-    return limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed;
+#if !defined(__wasm__)
+// The SIGFPE action runs on a stack of its own, in the static data. A trap at the deepest
+// point of the run then takes nothing more of the run's stack (the kernel's frame and the
+// whole fault path, with its report, go here), and the memory check at start counts this
+// stack with the static data.
+//
+// entry_depth is what the entry itself may take, with room to spare. Measured by
+// tests/program/measure_stack.sh (the stack filled with a pattern, the lowest byte changed
+// by the end of the process): on x86-64 the deepest trap report took 3,528 bytes of this
+// stack on the x87 build and 6,856 on the sanitizer build, the kernel's frame included,
+// which the kernel gives as at most 3,376 bytes there (AT_MINSIGSTKSZ, with AVX-512
+// state). frame_room is for that frame, up to the largest in use (AMX tile state, about
+// 11 KiB).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t entry_depth = 8192;
+#else
+constexpr std::size_t entry_depth = 2048;
+#endif
+constexpr std::size_t frame_room = 16384;
+alignas(16) unsigned char entry_stack[entry_depth + frame_room];
+
+std::size_t kernel_frame_size() {
+#if defined(_SC_MINSIGSTKSZ)
+    long size = sysconf(_SC_MINSIGSTKSZ);
+    if (size > 0) return static_cast<std::size_t>(size);
+#endif
+    return MINSIGSTKSZ;
+}
+
+// Whether the entry now runs on its own stack. On a kernel whose frame would leave the
+// entry less than its depth, it does not: it runs on the run's stack, as a handler does
+// by default.
+bool use_entry_stack() {
+    if (kernel_frame_size() + entry_depth > sizeof entry_stack) return false;
+    stack_t stack{};
+    stack.ss_sp = entry_stack;
+    stack.ss_size = sizeof entry_stack;
+    return sigaltstack(&stack, nullptr) == 0;
+}
+#else
+// WebAssembly has no signals: the entry is never run.
+bool use_entry_stack() {
+    return false;
+}
+#endif
+
+std::uint64_t length_of(const char* text) {
+    std::uint64_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
 }
 
 }  // namespace
@@ -157,18 +208,29 @@ void install_fault_entry(FaultEntry entry) {
     struct sigaction action {};
     action.sa_sigaction = sigfpe_action;
     action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
-    replace_action(saved_sigfpe, action);
+    if (use_entry_stack()) action.sa_flags |= SA_ONSTACK;
+    sigset_t fpe;
+    sigemptyset(&fpe);
+    sigaddset(&fpe, SIGFPE);
+    // The action reads the action it replaced and whether it has replaced it. A SIGFPE
+    // that came as the installing call returns, before those are kept, would find the
+    // default action and nothing to put back, and send the signal to itself for ever. So
+    // SIGFPE is blocked until both are kept: one sent meanwhile waits, and meets the entry
+    // as if it had come after the installation.
+    sigset_t inherited;
+    sigprocmask(SIG_BLOCK, &fpe, &inherited);
     // The signal mask is inherited from whoever started the process. With SIGFPE blocked
     // there, the entry would never run: the system turns a blocked processor fault into
     // the default action, and the run would end by the signal, with no report and no
     // status 3. A SIGFPE pending behind that mask was sent by some process before this
     // run computed anything, so it is no fault of the run: it is taken off, with no wait,
-    // before the unblocking would deliver it.
-    sigset_t fpe;
-    sigemptyset(&fpe);
-    sigaddset(&fpe, SIGFPE);
-    const struct timespec no_wait {};
-    (void)sigtimedwait(&fpe, nullptr, &no_wait);
+    // before the unblocking would deliver it. (With SIGFPE not blocked at the start,
+    // nothing can have been pending, and a signal that came since is kept for the entry.)
+    if (sigismember(&inherited, SIGFPE) == 1) {
+        const struct timespec no_wait {};
+        (void)sigtimedwait(&fpe, nullptr, &no_wait);
+    }
+    replace_action(saved_sigfpe, action);
     sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
 }
 
@@ -184,13 +246,32 @@ void keep_failed_writes_from_ending_the_run() {
 // SIGINT's own action ends the process, as users of a terminal expect.
 void install_interrupt_exit() {}
 
-bool memory_short(std::size_t stack) {
-    const rlim_t static_data =
-        static_cast<rlim_t>(CALC_STATIC_DATA_END - CALC_STATIC_DATA_START);
-    const rlim_t stack_size = static_cast<rlim_t>(stack);
-    return soft_limit_below(RLIMIT_AS, static_data + stack_size) ||
-           soft_limit_below(RLIMIT_DATA, static_data + stack_size) ||
-           soft_limit_below(RLIMIT_STACK, stack_size);
+std::uint64_t memory_limit(MemoryLimit which) {
+    const int resource = which == MemoryLimit::stack ? RLIMIT_STACK : RLIMIT_AS;
+    struct rlimit limit {};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return no_memory_limit;
+    return limit.rlim_cur;
+}
+
+// The kernel puts the program's path first, at the very top, one pointer's width below the
+// end of the mapping; the auxiliary vector says where.
+std::uintptr_t stack_top(std::uintptr_t here) {
+#if defined(__linux__) && !defined(__wasm__)
+    const char* path = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (path != nullptr) {
+        return reinterpret_cast<std::uintptr_t>(path) + length_of(path) + 1 + sizeof(void*);
+    }
+#endif
+    return here;
+}
+
+std::uint64_t page_size() {
+    long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<std::uint64_t>(size) : 4096;
+}
+
+std::uint64_t static_data_size() {
+    return static_cast<std::uint64_t>(CALC_STATIC_DATA_END - CALC_STATIC_DATA_START);
 }
 
 void end_process(int status) {

@@ -86,11 +86,26 @@ void install_interrupt_exit() {
     }
 }
 
-// Win32 has no limits a user sets on a process's memory of the kind the run checks: the
+// Win32 has no limits a user sets on a process's memory of the kinds the check reads: the
 // static data is part of the image, which loads whole or not at all, and the stack is
-// reserved by the image's own header.
-bool memory_short(std::size_t) {
-    return false;
+// reserved by the image's own header. So the check never finds the memory short.
+std::uint64_t memory_limit(MemoryLimit) {
+    return no_memory_limit;
+}
+
+std::uintptr_t stack_top(std::uintptr_t here) {
+    return here;
+}
+
+std::uint64_t page_size() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    return system.dwPageSize;
+}
+
+// Of no use without a limit to hold it against.
+std::uint64_t static_data_size() {
+    return 0;
 }
 
 void end_process(int status) {

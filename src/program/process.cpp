@@ -4,6 +4,7 @@
 #include "dialogue/dialogue.h"
 #include "fpu/fpu.h"
 #include "platform/process.h"
+#include "program/memory_check.h"
 #include "program/signal.h"
 #include "runtime/exit.h"
 #include "runtime/tables.h"
@@ -35,9 +36,6 @@ constexpr int count_of(const auto& table) {
     return sizeof(table) / sizeof(table[0]);
 }
 
-// The stack the run needs at most.
-constexpr std::size_t stack_size = 4096;
-
 // Output that could not be written is lost; a run that lost it does not end as a success.
 int status_after_output(int status) {
     bool output_lost = (standard_output.state.value & bad_flag) != 0;
@@ -58,7 +56,7 @@ void process_start() {
     platform::install_interrupt_exit();
     // Nothing has been set up yet: the uninitialised data is zero from the load, and the
     // short-memory end needs none of the start-up routines.
-    if (platform::memory_short(stack_size)) abnormal_exit();
+    if (process_memory_short()) abnormal_exit();
     run_startup_table(startup_table, count_of(startup_table));
     run_dialogue();
     normal_exit(0);

@@ -3,7 +3,8 @@
 // space, zeros) pass over whole chunks this way and stop only at the byte where
 // something happens. Integer instructions only: no floating-point one is involved.
 // Processors without SSE2 get the same answers from a byte loop over each sixteen.
-// Dropping a byte value from a span (text input's carriage returns) is drop_byte.h's.
+// Dropping a byte value from a span (text input's carriage returns) is drop_byte.h's,
+// on the loads, stores and masks here.
 #pragma once
 
 #if defined(__SSE2__)
@@ -57,6 +58,13 @@ namespace byte_class {
 inline __m128i load16(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
+inline void store16(char* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+// The lower eight bytes of v.
+inline void store8(char* p, __m128i v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+}
 #endif
 
 // A class of bytes. `matches(v)` (where there is SSE2) sets the bytes of v that are in the
@@ -66,9 +74,13 @@ struct Equal {
     static constexpr bool inverted = false;
     char byte;
 #if defined(__SSE2__)
-    __m128i matches(__m128i v) const { return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte)); }
+    __m128i matches(__m128i v) const {
+        return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte));
+    }
 #endif
-    bool has(char c) const { return c == byte; }
+    bool has(char c) const {
+        return c == byte;
+    }
 };
 
 struct EitherOf {
@@ -81,7 +93,9 @@ struct EitherOf {
                             _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
     }
 #endif
-    bool has(char c) const { return c == a || c == b; }
+    bool has(char c) const {
+        return c == a || c == b;
+    }
 };
 
 // Everything but one byte value.
@@ -89,9 +103,13 @@ struct Other {
     static constexpr bool inverted = true;
     char byte;
 #if defined(__SSE2__)
-    __m128i matches(__m128i v) const { return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte)); }
+    __m128i matches(__m128i v) const {
+        return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte));
+    }
 #endif
-    bool has(char c) const { return c != byte; }
+    bool has(char c) const {
+        return c != byte;
+    }
 };
 
 // Everything but white space: blank, and tab up to carriage return (9 to 13).
@@ -112,11 +130,17 @@ struct NotWhiteSpace {
 };
 
 #if defined(__SSE2__)
+// Bit i set when byte i of v is in the class.
+template <typename Class>
+inline unsigned members_of(Class cls, __m128i v) {
+    auto m = static_cast<unsigned>(_mm_movemask_epi8(cls.matches(v)));
+    return Class::inverted ? m ^ 0xFFFFu : m;
+}
+
 // Bit i set when byte i of the sixteen at p is in the class.
 template <typename Class>
 inline unsigned members(Class cls, const char* p) {
-    auto m = static_cast<unsigned>(_mm_movemask_epi8(cls.matches(load16(p))));
-    return Class::inverted ? m ^ 0xFFFFu : m;
+    return members_of(cls, load16(p));
 }
 
 // True when one of the 32 bytes at p is in the class: both halves tested by one mask.
@@ -177,8 +201,8 @@ inline std::size_t first_in(const char* p, std::size_t n, Class cls) {
 inline unsigned copy_16_marking(char* into, const char* from, char byte) {
 #if defined(__SSE2__)
     __m128i v = byte_class::load16(from);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(into), v);
-    return static_cast<unsigned>(_mm_movemask_epi8(byte_class::Equal{byte}.matches(v)));
+    byte_class::store16(into, v);
+    return byte_class::members_of(byte_class::Equal{byte}, v);
 #else
     std::memcpy(into, from, 16);
     return byte_class::members(byte_class::Equal{byte}, from);
@@ -189,8 +213,8 @@ inline unsigned copy_16_marking(char* into, const char* from, char byte) {
 inline unsigned copy_8_marking(char* into, const char* from, char byte) {
 #if defined(__SSE2__)
     __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(into), v);
-    return static_cast<unsigned>(_mm_movemask_epi8(byte_class::Equal{byte}.matches(v))) & 0xFFu;
+    byte_class::store8(into, v);
+    return byte_class::members_of(byte_class::Equal{byte}, v) & 0xFFu;
 #else
     std::memcpy(into, from, 8);
     return byte_class::members(byte_class::Equal{byte}, from, 8);

@@ -19,6 +19,8 @@
 #include <tmmintrin.h>
 #endif
 
+#include "streams/bytes.h"
+
 namespace calc {
 namespace {
 
@@ -37,40 +39,28 @@ std::size_t keep_bytewise(const char* from, char* to, char dropped) {
 
 #if defined(__SSE2__)
 
-inline __m128i load(const char* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline void store(char* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-inline void store_low_8(char* p, __m128i v) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
-}
-
-inline unsigned equal_mask(__m128i v, __m128i byte) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, byte)));
-}
+using byte_class::load16;
+using byte_class::store16;
+using byte_class::store8;
 
 // The chunks SSE2 packs on its own: none of the byte (all 32 stay), or the byte at every
 // even or every odd position (the other 16 stay, packed from 16-bit lanes). False, with
 // nothing stored, for any other mix.
 inline bool pack_plain_chunk(__m128i low, __m128i high, std::uint32_t marks, char*& out) {
     if (marks == 0) {
-        store(out, low);
-        store(out + 16, high);
+        store16(out, low);
+        store16(out + 16, high);
         out += 32;
         return true;
     }
     if (marks == 0x55555555u) {  // at the even bytes: the odd ones stay
-        store(out, _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
+        store16(out, _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
         out += 16;
         return true;
     }
     if (marks == 0xAAAAAAAAu) {  // at the odd bytes: the even ones stay
         const __m128i even = _mm_set1_epi16(0x00FF);
-        store(out, _mm_packus_epi16(_mm_and_si128(low, even), _mm_and_si128(high, even)));
+        store16(out, _mm_packus_epi16(_mm_and_si128(low, even), _mm_and_si128(high, even)));
         out += 16;
         return true;
     }
@@ -115,51 +105,61 @@ __attribute__((target("ssse3"))) inline char* pack_16(__m128i v, unsigned marks,
         _mm_set_epi64x(static_cast<long long>(eight_byte_order.order[high] + upper_half),
                        static_cast<long long>(eight_byte_order.order[low]));
     const __m128i packed = _mm_shuffle_epi8(v, order);
-    store_low_8(out, packed);
+    store8(out, packed);
     out += eight_byte_order.kept[low];
-    store_low_8(out, _mm_unpackhi_epi64(packed, packed));
+    store8(out, _mm_unpackhi_epi64(packed, packed));
     return out + eight_byte_order.kept[high];
 }
 
-// Every stored byte lands at or below the chunk being read, both of whose halves are
-// already loaded, and never past its end: the bytes still to be read are never touched.
-__attribute__((target("ssse3"))) Dropped drop_by_shuffles(const char* from, char* to, std::size_t n,
-                                                          char dropped, char stop) {
-    const __m128i drop_byte = _mm_set1_epi8(dropped);
-    const __m128i stop_byte = _mm_set1_epi8(stop);
+// The vector versions' chunk loop: whole chunks up to the first that holds the stop byte,
+// those of a plain mix packed by pack_plain_chunk and the rest by `pack_mixed`, which is
+// handed the chunk (at `from` and in two halves, with the dropped bytes' marks) and answers
+// the end of what it stored. Every stored byte lands at or below the chunk being read, both
+// of whose halves are already loaded, and never past its end: the bytes still to be read
+// are never touched. Always inlined, so that each version's packing is compiled into it.
+template <typename PackMixed>
+[[gnu::always_inline]] inline Dropped drop_chunks(const char* from, char* to, std::size_t n,
+                                                  char dropped, char stop, PackMixed pack_mixed) {
+    const byte_class::Equal drop{dropped};
+    const byte_class::Equal stop_here{stop};
     char* out = to;
     std::size_t i = 0;
     for (; n - i >= chunk; i += chunk) {
-        const __m128i low = load(from + i);
-        const __m128i high = load(from + i + 16);
-        const __m128i stops =
-            _mm_or_si128(_mm_cmpeq_epi8(low, stop_byte), _mm_cmpeq_epi8(high, stop_byte));
-        if (_mm_movemask_epi8(stops) != 0) break;
-        const unsigned low_marks = equal_mask(low, drop_byte);
-        const unsigned high_marks = equal_mask(high, drop_byte);
+        if (byte_class::any_of_32(stop_here, from + i)) break;
+        const __m128i low = load16(from + i);
+        const __m128i high = load16(from + i + 16);
+        const unsigned low_marks = byte_class::members_of(drop, low);
+        const unsigned high_marks = byte_class::members_of(drop, high);
         if (pack_plain_chunk(low, high, low_marks | high_marks << 16, out)) continue;
-        out = pack_16(low, low_marks, out);
-        out = pack_16(high, high_marks, out);
+        out = pack_mixed(from + i, low, high, low_marks, high_marks, out);
     }
     return {i, static_cast<std::size_t>(out - to)};
 }
 
-Dropped drop_by_sse2(const char* from, char* to, std::size_t n, char dropped, char stop) {
-    const __m128i drop_byte = _mm_set1_epi8(dropped);
-    const __m128i stop_byte = _mm_set1_epi8(stop);
-    char* out = to;
-    std::size_t i = 0;
-    for (; n - i >= chunk; i += chunk) {
-        const __m128i low = load(from + i);
-        const __m128i high = load(from + i + 16);
-        const __m128i stops =
-            _mm_or_si128(_mm_cmpeq_epi8(low, stop_byte), _mm_cmpeq_epi8(high, stop_byte));
-        if (_mm_movemask_epi8(stops) != 0) break;
-        const std::uint32_t marks = equal_mask(low, drop_byte) | equal_mask(high, drop_byte) << 16;
-        if (pack_plain_chunk(low, high, marks, out)) continue;
-        out += keep_bytewise(from + i, out, dropped);
+// Any mix by SSSE3's byte shuffles, each half on its own.
+struct ByShuffles {
+    __attribute__((target("ssse3"))) char* operator()(const char*, __m128i low, __m128i high,
+                                                      unsigned low_marks, unsigned high_marks,
+                                                      char* out) const {
+        return pack_16(high, high_marks, pack_16(low, low_marks, out));
     }
-    return {i, static_cast<std::size_t>(out - to)};
+};
+
+// Any mix byte by byte.
+struct Bytewise {
+    char dropped;
+    char* operator()(const char* from, __m128i, __m128i, unsigned, unsigned, char* out) const {
+        return out + keep_bytewise(from, out, dropped);
+    }
+};
+
+__attribute__((target("ssse3"))) Dropped drop_by_shuffles(const char* from, char* to, std::size_t n,
+                                                          char dropped, char stop) {
+    return drop_chunks(from, to, n, dropped, stop, ByShuffles{});
+}
+
+Dropped drop_by_sse2(const char* from, char* to, std::size_t n, char dropped, char stop) {
+    return drop_chunks(from, to, n, dropped, stop, Bytewise{dropped});
 }
 
 #endif
@@ -168,9 +168,7 @@ Dropped drop_bytewise(const char* from, char* to, std::size_t n, char dropped, c
     std::size_t kept = 0;
     std::size_t i = 0;
     for (; n - i >= chunk; i += chunk) {
-        bool stopped = false;
-        for (std::size_t j = 0; j < chunk; ++j) stopped |= from[i + j] == stop;
-        if (stopped) break;
+        if (byte_class::any_of_32(byte_class::Equal{stop}, from + i)) break;
         kept += keep_bytewise(from + i, to + kept, dropped);
     }
     return {i, kept};

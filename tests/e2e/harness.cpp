@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -173,6 +174,12 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
         rlimit file_size{bytes, bytes};
         setrlimit(RLIMIT_FSIZE, &file_size);
     }
+    for (const Launch::Limit& l : launch.limits) {
+        rlimit limit{};
+        getrlimit(l.resource, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(l.soft);
+        setrlimit(l.resource, &limit);
+    }
     // An ignored signal stays ignored across exec.
     if (launch.sigfpe_ignored) signal(SIGFPE, SIG_IGN);
     // A SIGFPE sent by a process while SIGFPE is blocked stays pending across exec.
@@ -184,8 +191,13 @@ int source_for(const Handle& h, int target, Plumbing& p, int& slave) {
         kill(getpid(), SIGFPE);
     }
 
-    execve(argv[0], argv, environ);
-    int error = errno;
+    int error = 0;
+    if (launch.fixed_layout && personality(ADDR_NO_RANDOMIZE) == -1) {
+        error = errno;
+    } else {
+        execve(argv[0], argv, environ);
+        error = errno;
+    }
     (void)!write(started, &error, sizeof error);
     _exit(127);
 }

@@ -59,6 +59,15 @@ struct Launch {
     long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the program; -1: none
     bool sigfpe_pending = false;     // the program starts with SIGFPE blocked and one pending
     bool sigfpe_ignored = false;     // the program starts with SIGFPE ignored, as a shell may leave it
+    // Address-space randomisation off: every run of the same command line lays out its
+    // stack alike.
+    bool fixed_layout = false;
+    // Further soft limits for the run and whatever it starts (the hard limits stay).
+    struct Limit {
+        int resource;  // RLIMIT_STACK, RLIMIT_DATA, RLIMIT_CPU, ...
+        unsigned long long soft;
+    };
+    std::vector<Limit> limits;
 };
 
 struct Result {

@@ -5,6 +5,9 @@ Fails when
 - a file under src/ includes "<folder>/..." of a folder that is not below its own in the
   order (an upward or sideways include: the folder graph must stay a line going down),
 - an include names a folder that is not a layer, or a file that does not exist,
+- a file outside a private folder (a line of src/layers.txt for a folder inside a layer)
+  includes anything of it but its public header, or a file of another layer includes even
+  that,
 - a folder under src/ is not a layer, or a layer has no folder,
 - the developer guide's layout table (doc/developing.md) does not list the layers, in the
   same order.
@@ -19,12 +22,37 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 TABLE_ROW = re.compile(r"^\|\s*`src/([a-z0-9_]+)/`\s*\|", re.MULTILINE)
 
 
+def layer_lines(source: pathlib.Path) -> list[list[str]]:
+    lines = (source / "src" / "layers.txt").read_text().splitlines()
+    return [line.split() for line in lines if line and not line.startswith("#")]
+
+
 def read_layers(source: pathlib.Path) -> list[str]:
-    layers = []
-    for line in (source / "src" / "layers.txt").read_text().splitlines():
-        if line and not line.startswith("#"):
-            layers.append(line.split()[0])
-    return layers
+    return [words[0] for words in layer_lines(source) if "/" not in words[0]]
+
+
+def read_private(source: pathlib.Path) -> dict[str, str]:
+    """Each private folder with its public header."""
+    return {words[0]: words[1] for words in layer_lines(source) if "/" in words[0]}
+
+
+def private_errors(source: pathlib.Path) -> list[str]:
+    errors = []
+    private = read_private(source)
+    for path in sorted((source / "src").rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        own = path.relative_to(source / "src").as_posix()
+        for target in INCLUDE.findall(path.read_text()):
+            for folder, public in private.items():
+                if not target.startswith(folder + "/") or own.startswith(folder + "/"):
+                    continue
+                where = f"{path.relative_to(source)}: #include \"{target}\""
+                if target != f"{folder}/{public}":
+                    errors.append(f"{where}: inside {folder}/, which is private to it")
+                elif own.split("/")[0] != folder.split("/")[0]:
+                    errors.append(f"{where}: {folder}/ is private to its layer")
+    return errors
 
 
 def include_errors(source: pathlib.Path, layers: list[str]) -> list[str]:
@@ -64,8 +92,8 @@ def guide_errors(source: pathlib.Path, layers: list[str]) -> list[str]:
 def main() -> int:
     source = pathlib.Path(sys.argv[1])
     layers = read_layers(source)
-    errors = include_errors(source, layers) + folder_errors(source, layers) + \
-        guide_errors(source, layers)
+    errors = include_errors(source, layers) + private_errors(source) + \
+        folder_errors(source, layers) + guide_errors(source, layers)
     for error in errors:
         print(error)
     print(f"{len(layers)} layers, {len(errors)} problems")

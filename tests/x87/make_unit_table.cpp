@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "x87/mpfr_reference.h"
+#include "x87/trig_reference.h"
 #include "x87/soft/soft_unit.h"
 #include "x87/unit_operations.h"
 #include "x87/unit_table.h"
@@ -346,6 +347,8 @@ std::vector<Case> cases() {
          "just below 1: just below the tie under 1"},
         {Op::square_root, E(0x3FFF, 0xFFFFFFFFFFFFFFFF), none, "just below 2"},
         {Op::square_root, E(0x4000, 0xFFFFFFFFFFFFFFFF), none, "just below 4: just below 2"},
+        {Op::square_root, E(0x4000, 0xFFFFFFFFFFFFFFFE), none,
+         "4 - 2^-61: the remainder exactly twice the root, which the last correction keeps"},
         {Op::square_root, E(0x403E, 0xFFFFFFFE00000001), none, "(2^32 - 1)^2: exact"},
         {Op::square_root, E(0x3FFF, 0x8000000000000001), none, "1 + 2^-63, rounded up", round_up},
         {Op::square_root, E(0x7FFE, 0xFFFFFFFFFFFFFFFF), none, "the largest"},
@@ -369,8 +372,8 @@ std::vector<Case> cases() {
 
         // Found by comparing the two units on random operands; checked against MPFR at 400
         // bits apart from the software unit.
-        {Op::sine, E(0x3FF3, 0xB417BA5CA0852EB6), none, "one unit off on the x87"},
-        {Op::cosine, E(0x4007, 0x97690CCFC3DE6C47), none, "one unit off on the x87"},
+        {Op::sine, E(0x3FFB, 0xCB0CDA3A090E60A4), none, "one unit off on the x87"},
+        {Op::cosine, E(0xBFFF, 0xFFC000FFFE000003), none, "one unit off on the x87"},
         {Op::arctangent, E(0x3FD7, 0xA132E76B3A6D0B09), E(0x401C, 0xB7E097B18BBD3276),
          "one unit off on the x87"},
         {Op::y_log2_x, E(0x3FBE, 0xADBCE91BA7165813), E(0x4010, 0xA2861313FCFDA8C8),
@@ -542,6 +545,7 @@ bool reference(const Case& c, Bits hardware, Bits& out) {
         return false;
     if ((c.op == Op::sine || c.op == Op::cosine) && (c.a.sign_exponent & 0x7FFF) >= 0x3FFF + 63)
         return false;  // left as it is
+    static const TrigReference trig;
     constexpr mpfr_prec_t w = 400;
     mpfr_t a, b, t, r;
     mpfr_inits2(w, a, b, t, r, static_cast<mpfr_ptr>(nullptr));
@@ -550,18 +554,8 @@ bool reference(const Case& c, Bits hardware, Bits& out) {
     switch (c.op) {
         case Op::sine:
         case Op::cosine:
-            // The unit reduces by its 66-bit pi p: what it computes is of x pi / p.
-            mpfr_const_pi(t, MPFR_RNDN);
-            // p = 0xC90FDAA22168C234 x 2^-62 + 3 x 2^-64, exactly.
-            mpfr_set_uj_2exp(r, 0xC90FDAA22168C234u, -62, MPFR_RNDN);
-            mpfr_set_ui_2exp(b, 3, -64, MPFR_RNDN);
-            mpfr_add(r, r, b, MPFR_RNDN);
-            mpfr_div(t, t, r, MPFR_RNDN);
-            mpfr_mul(t, t, a, MPFR_RNDN);
-            if (c.op == Op::sine)
-                mpfr_sin(r, t, MPFR_RNDN);
-            else
-                mpfr_cos(r, t, MPFR_RNDN);
+            // Of the argument reduced exactly by the unit's 66-bit pi, by the quadrant.
+            trig.value(r, c.op == Op::cosine, c.a);
             break;
         case Op::arctangent:
             mpfr_atan2(r, a, b, MPFR_RNDN);

@@ -23,7 +23,8 @@ struct TrigRow {
     Bits down;
     Bits up;
     Bits chop;
-    std::uint8_t flags;  // with every exception masked; the same under every rounding mode
+    std::uint8_t flags[4];  // with every exception masked, in the same order: a tiny sine
+                            // underflows in some modes only
     TrigPath path;
     const char* what;
 };

@@ -1,17 +1,22 @@
 // fsin and fcos of the software unit against MPFR on patterned operands: significands built
 // from runs of ones and zeros, exponents spread over the whole range and gathered at the
 // boundaries of the paths (2^-33, 2^-7, 1/2, the reduction's first multiples, 2^62), under
-// every rounding mode. A few seconds by default; CALC_TRIG_OPERANDS=N runs N operands per
-// operation and prints the count of calls left to the wide path.
+// every rounding mode; and each path's approximation against its stated error bound. A few
+// seconds by default; CALC_TRIG_OPERANDS=N runs N operands per operation and prints the
+// count of calls left to the wide path and the largest share of each bound an error takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
+#include "x87/soft/core/fixed.h"
 #include "x87/soft/trig_paths.h"
 #include "x87/trig_reference.h"
 #include "x87/unit_operations.h"
@@ -19,17 +24,51 @@
 namespace calc::test {
 namespace {
 
-// sin or cos of x pi / p (0 < |x| < 2^63) under the mode, and whether it is tiny: the x87's
-// rule for underflow.
-Bits reference_trig(const TrigReference& reference, bool cosine, Bits x, mpfr_rnd_t mode,
-                    bool& tiny) {
-    mpfr_t v;
-    mpfr_init2(v, TrigReference::working);
-    reference.value(v, cosine, x);
+// The sine or cosine of the reduced argument (0 < |x| < 2^63) rounded under the mode, and
+// whether it is tiny: the x87's rule for underflow. v holds the reference's value.
+Bits reference_trig(mpfr_srcptr v, mpfr_rnd_t mode, bool& tiny) {
     tiny = tiny_after_rounding(v, mode);
-    Bits out = round_to_extended(v, mode);
-    mpfr_clear(v);
-    return out;
+    return round_to_extended(v, mode);
+}
+
+// How far an approximation m x 2^lowest (m of the words given, the highest first) lies from
+// the value v, as a share of its error bound: below 1 wherever the bound holds.
+double share_of_bound(mpfr_srcptr v, bool negative, long lowest,
+                      std::initializer_list<soft::u128> words, soft::u128 error) {
+    mpfr_t a;
+    mpfr_init2(a, 2 * TrigReference::working);
+    mpfr_set_ui(a, 0, MPFR_RNDN);
+    for (soft::u128 w : words) {
+        for (auto half : {static_cast<unsigned long>(w >> 64), static_cast<unsigned long>(w)}) {
+            mpfr_mul_2ui(a, a, 64, MPFR_RNDN);
+            mpfr_add_ui(a, a, half, MPFR_RNDN);
+        }
+    }
+    mpfr_mul_2si(a, a, lowest, MPFR_RNDN);
+    if (negative) mpfr_neg(a, a, MPFR_RNDN);
+    mpfr_sub(a, a, v, MPFR_RNDN);
+    mpfr_mul_2si(a, a, -lowest, MPFR_RNDN);
+    double units = std::fabs(mpfr_get_d(a, MPFR_RNDN));
+    mpfr_clear(a);
+    return units / static_cast<double>(error);
+}
+
+// The paths whose bounds are measured: the fast path's three ways and the wide path.
+enum BoundedPath { small_sine, small_cosine, table, wide, bounded_paths };
+const char* const bounded_path_names[bounded_paths] = {"small sine", "small cosine", "table",
+                                                       "wide"};
+
+// The largest share of its bound each path's error has taken, for the argument a of value v.
+void measure_bounds(mpfr_srcptr v, const soft::TrigArgument& a, double (&largest)[bounded_paths]) {
+    Extended scratch;
+    unit::clear_exceptions();
+    if (soft::trig_tiny(a, scratch)) return;  // no approximation
+    soft::Approximation f = soft::trig_fast_approximation(a);
+    BoundedPath path = a.r.e >= -7 ? table : (a.cosine ? small_cosine : small_sine);
+    largest[path] = std::max(largest[path], share_of_bound(v, f.negative, f.e - 127, {f.m}, f.error));
+    soft::WideApproximation w = soft::trig_wide_approximation(a);
+    largest[wide] = std::max(largest[wide], share_of_bound(v, w.negative, w.e - 255,
+                                                           {w.m.high, w.m.low}, w.error));
 }
 
 // A significand of alternating runs of ones and zeros with the integer bit set, or plain
@@ -90,6 +129,7 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
     long n = operands_per_operation();
     long wide[2] = {0, 0};
     long misrounded[2] = {0, 0};
+    double largest[bounded_paths] = {};
     for (long i = 0; i < n; ++i) {
         Bits b = operand(g);
         // Mostly to nearest, the program's mode; every fourth operand in a directed one.
@@ -100,8 +140,11 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
             unit::clear_exceptions();
             Bits got = bits_of(cosine != 0 ? unit::cosine(x) : unit::sine(x));
             unsigned flags = unit::status_word() & x87::exception_flags;
+            mpfr_t v;
+            mpfr_init2(v, TrigReference::working);
+            reference.value(v, cosine != 0, b);
             bool tiny;
-            Bits want = reference_trig(reference, cosine != 0, b, modes[mode], tiny);
+            Bits want = reference_trig(v, modes[mode], tiny);
             unsigned want_flags = x87::precision_flag |
                                   ((b.sign_exponent & 0x7FFF) == 0 ? x87::denormal_flag : 0) |
                                   (tiny ? x87::underflow_flag : 0);
@@ -115,9 +158,12 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
                                   << want.significand << " flags " << want_flags;
                 }
             }
+            soft::TrigArgument a = soft::reduce_trig(x, cosine != 0);
+            measure_bounds(v, a, largest);
+            mpfr_clear(v);
             Extended scratch;
             unit::clear_exceptions();
-            if (!soft::trig_fast(soft::reduce_trig(x, cosine != 0), scratch)) ++wide[cosine];
+            if (!soft::trig_fast(a, scratch)) ++wide[cosine];
         }
     }
     EXPECT_EQ(misrounded[0], 0);
@@ -126,6 +172,12 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
         "%ld operands per operation: fsin %ld misrounded, %ld to the wide path; "
         "fcos %ld misrounded, %ld to the wide path\n",
         n, misrounded[0], wide[0], misrounded[1], wide[1]);
+    for (int p = 0; p < bounded_paths; ++p) {
+        std::printf("largest error on the %s path: %.3f of its bound\n", bounded_path_names[p],
+                    largest[p]);
+        EXPECT_LT(largest[p], 1.0) << bounded_path_names[p] << ": an error beyond its bound";
+        EXPECT_GT(largest[p], 0.0) << bounded_path_names[p] << ": never measured";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The tests' reference for fsin and fcos: the sine or cosine of x pi / p, p the unit's own
-// 66-bit pi, from MPFR at 400 bits. For the run against MPFR and the maker of the hard
-// cases, never the program.
+// The tests' reference for fsin and fcos: the sine or cosine of the argument reduced exactly
+// by p / 2, p the unit's own 66-bit pi, by the quadrant, from MPFR at 400 bits. For the runs
+// against MPFR and the x87 and the maker of the hard cases, never the program.
 #pragma once
 
 #include <cstdint>
@@ -29,46 +29,66 @@ class TrigReference {
     static constexpr mpfr_prec_t working = 400;
 
     TrigReference() {
-        mpfr_init2(pi_over_p_, working);
-        mpfr_t p;
-        mpfr_init2(p, working);
-        set_unit_pi(p);
-        mpfr_const_pi(pi_over_p_, MPFR_RNDN);
-        mpfr_div(pi_over_p_, pi_over_p_, p, MPFR_RNDN);
-        mpfr_clear(p);
+        mpfr_init2(half_p_, working);
+        set_unit_pi(half_p_);
+        mpfr_div_2ui(half_p_, half_p_, 1, MPFR_RNDN);
     }
-    ~TrigReference() { mpfr_clear(pi_over_p_); }
+    ~TrigReference() { mpfr_clear(half_p_); }
     TrigReference(const TrigReference&) = delete;
     TrigReference& operator=(const TrigReference&) = delete;
 
-    // pi / p at the working precision.
-    mpfr_srcptr pi_over_p() const { return pi_over_p_; }
-
-    // sin or cos of x pi / p (0 < |x| < 2^63) into v (its precision set here) at 401 bits,
-    // never on the 400-bit grid: truncated to 400 bits and, when that was inexact, moved half
-    // a unit away from zero, so that it rounds to 64 bits as the true value does under every
-    // mode (a cosine of a tiny t, just below 1, must not become 1).
-    void value(mpfr_ptr v, bool cosine, Bits x) const {
-        mpfr_t a, t;
+    // r = |x| - k p/2 (k the nearest integer, |r| <= p/4) exactly into r (its precision set
+    // here), and k. |x| < 2^63 and p/2 has 66 bits, so r needs fewer than 200; the quotient
+    // is never within 2^-67 of a half (p/2 is an odd multiple of 2^-65), so 400 bits of it
+    // give the nearest integer.
+    std::uint64_t reduced(mpfr_ptr r, Bits x) const {
+        mpfr_t a, q;
         mpfr_init2(a, 64);
-        mpfr_init2(t, working);
+        mpfr_init2(q, working);
         set_extended(a, x);
-        mpfr_mul(t, a, pi_over_p_, MPFR_RNDN);
+        mpfr_abs(a, a, MPFR_RNDN);
+        mpfr_div(q, a, half_p_, MPFR_RNDN);
+        mpfr_rint(q, q, MPFR_RNDN);
+        std::uint64_t k = mpfr_get_uj(q, MPFR_RNDN);
+        mpfr_set_prec(r, working);
+        mpfr_mul(q, half_p_, q, MPFR_RNDN);  // k p/2: at most 129 bits, exact
+        mpfr_sub(r, a, q, MPFR_RNDN);        // exact
+        mpfr_clears(a, q, nullptr);
+        return k;
+    }
+
+    // sin x or cos x as the unit defines them (0 < |x| < 2^63): with x = +-(k p/2 + r),
+    // sin is +-(sin r, cos r, -sin r, -cos r) and cos is (cos r, -sin r, -cos r, sin r) by
+    // k mod 4. Into v (its precision set here) at 401 bits, never on the 400-bit grid:
+    // truncated to 400 bits and moved half a unit away from zero (the value, transcendental
+    // for a dyadic r != 0, is never on the grid), so that it rounds to 64 bits as the true
+    // value does under every mode (a cosine of a tiny r, just below 1, must not become 1).
+    void value(mpfr_ptr v, bool cosine, Bits x) const {
+        mpfr_t r;
+        mpfr_init2(r, working);
+        std::uint64_t k = reduced(r, x);
+        unsigned quadrant = static_cast<unsigned>(k % 4);
+        bool take_cosine = cosine != ((quadrant & 1) != 0);
+        bool negative = cosine ? (quadrant == 1 || quadrant == 2) : (quadrant >= 2);
+        if (!cosine && (x.sign_exponent & 0x8000) != 0) negative = !negative;
         mpfr_set_prec(v, working);
-        int inexact = cosine ? mpfr_cos(v, t, MPFR_RNDZ) : mpfr_sin(v, t, MPFR_RNDZ);
-        mpfr_prec_round(v, working + 1, MPFR_RNDN);
-        if (inexact != 0) {
-            if (mpfr_sgn(v) > 0) {
-                mpfr_nextabove(v);
-            } else {
-                mpfr_nextbelow(v);
-            }
+        if (take_cosine) {
+            mpfr_cos(v, r, MPFR_RNDZ);
+        } else {
+            mpfr_sin(v, r, MPFR_RNDZ);
         }
-        mpfr_clears(a, t, nullptr);
+        if (negative) mpfr_neg(v, v, MPFR_RNDN);
+        mpfr_prec_round(v, working + 1, MPFR_RNDN);
+        if (mpfr_sgn(v) > 0) {
+            mpfr_nextabove(v);
+        } else {
+            mpfr_nextbelow(v);
+        }
+        mpfr_clear(r);
     }
 
   private:
-    mpfr_t pi_over_p_;
+    mpfr_t half_p_;
 };
 
 }  // namespace calc::test

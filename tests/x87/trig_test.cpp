@@ -7,7 +7,7 @@
 
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
-#include "x87/soft/soft_float.h"
+#include "x87/soft/core/format.h"
 #include "x87/soft/trig_constants.h"
 #include "x87/soft/trig_paths.h"
 #include "x87/trig_cases.h"
@@ -41,7 +41,7 @@ TEST_F(TrigRows, ResultsAndFlagsUnderEveryRoundingMode) {
             EXPECT_EQ(got.sign_exponent, want[mode].sign_exponent)
                 << row.what << ", rounding " << mode;
             EXPECT_EQ(got.significand, want[mode].significand) << row.what << ", rounding " << mode;
-            EXPECT_EQ(flags, row.flags) << row.what << ", rounding " << mode;
+            EXPECT_EQ(flags, row.flags[mode]) << row.what << ", rounding " << mode;
         }
     }
 }
@@ -64,6 +64,31 @@ TEST_F(TrigRows, EachRowTakesItsPath) {
             Bits wide = bits_of(soft::trig_wide(a));
             EXPECT_EQ(wide.sign_exponent, row.nearest.sign_exponent) << row.what;
             EXPECT_EQ(wide.significand, row.nearest.significand) << row.what;
+        }
+    }
+}
+
+// The wide path, run on every row it takes (all but the specials, exact zeros and tiny
+// arguments), gives the correctly rounded result under every mode too: so its sine, which
+// no committed row leaves undecided to it, is checked on every processor.
+TEST_F(TrigRows, WidePathOnEveryRow) {
+    for (const TrigRow& row : rows) {
+        if (row.path != TrigPath::fast && row.path != TrigPath::wide) continue;
+        Extended x = Extended::from_parts(row.x.sign_exponent, row.x.significand);
+        soft::TrigArgument a = soft::reduce_trig(x, row.cosine);
+        Extended tiny;
+        if (soft::trig_tiny(a, tiny)) continue;
+        const Bits want[4] = {row.nearest, row.down, row.up, row.chop};
+        for (unsigned mode = 0; mode < 4; ++mode) {
+            unit::load_control_word(static_cast<std::uint16_t>(all_masked | mode << 10));
+            unit::clear_exceptions();
+            Bits got = bits_of(soft::trig_wide(a));
+            EXPECT_EQ(got.sign_exponent, want[mode].sign_exponent)
+                << row.what << ", rounding " << mode;
+            EXPECT_EQ(got.significand, want[mode].significand) << row.what << ", rounding " << mode;
+            EXPECT_EQ(unit::status_word() & x87::exception_flags,
+                      row.flags[mode] & ~unsigned{x87::denormal_flag})
+                << row.what << ", rounding " << mode;
         }
     }
 }

@@ -1,13 +1,14 @@
-// fsin and fcos. The hardware reduces the argument by its own 66-bit pi p, so what it
-// computes is the sine or cosine of x * pi / p; that value, correctly rounded, is the result.
-// Beyond 2^63 the hardware leaves the operand as it is (and sets C2).
+// fsin and fcos. The hardware reduces the argument by its own 66-bit pi p: |x| = k p/2 + r
+// exactly, |r| <= p/4, and the result is the sine or cosine of r as it is (not of x pi / p),
+// by k mod 4, correctly rounded. Beyond 2^63 the hardware leaves the operand as it is (and
+// sets C2).
 //
-// No result but those of x = 0 is exact or halfway between two representable values: x / p
-// is rational, and by Niven's theorem the sine of a rational multiple q of pi is rational
-// only at 0, +-1/2, +-1, that is for q in Z/2 or +-1/6 + Z (the cosine for q in Z/2 or
-// +-1/3 + Z). p is an odd 66-bit integer times a power of two, so x = q p with q = n/2,
-// n/3 or n/6 would need 65 or more significant bits (P/3 has 65 when 3 divides it), never
-// a 64-bit significand. So the rounding test always ends, given enough bits.
+// No result but those of x = 0 is exact or halfway between two representable values: r is
+// then a dyadic rational, not zero (P = p / 2 in units of 2^-65 is odd and above 2^65, so it
+// divides no x 2^65 of a 64-bit significand), and by Lindemann's theorem e^(i r) is
+// transcendental for every algebraic r != 0, so sin r and cos r are too: never rational,
+// so never on the 64-bit grid nor on a midpoint. So the rounding test always ends, given
+// enough bits, and the tiny arguments' results lie strictly beside t or 1 (trig_fast.cpp).
 #include "x87/soft/trig_paths.h"
 
 namespace calc::soft {

@@ -7,6 +7,6 @@ target_compile_definitions(calc_x87 PUBLIC CALC_SOFTWARE_UNIT=1)
 # of a dialogue: compiled for speed. The rest (general paths, transcendental functions)
 # runs a few times a dialogue and is compiled for size, which halves it.
 set(calc_soft_small_sources ${CALC_SOFT_UNIT_SOURCES})
-list(FILTER calc_soft_small_sources EXCLUDE REGEX "/(soft_fast|extended_digit)\\.cpp$")
+list(FILTER calc_soft_small_sources EXCLUDE REGEX "/basic/(short_paths|digit)\\.cpp$")
 set_source_files_properties(${calc_soft_small_sources} TARGET_DIRECTORY calc_x87
   PROPERTIES COMPILE_OPTIONS -Os)

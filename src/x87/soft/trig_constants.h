@@ -2,7 +2,7 @@
 // against MPFR) in the types the paths use.
 #pragma once
 
-#include "x87/soft/soft_fixed.h"
+#include "x87/soft/core/fixed.h"
 
 namespace calc::soft::trig {
 

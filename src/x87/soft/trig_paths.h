@@ -1,21 +1,21 @@
-// Inside fsin and fcos: the argument reduced by the unit's 66-bit pi p, and the two ways of
+// Inside fsin and fcos: the argument reduced by the unit's 66-bit pi p, and the ways of
 // computing the sine or cosine of what is left. The tests call the paths one by one.
 //
-// The hardware computes the sine and cosine of x * pi / p. For |x| < 2^63, x * 2^65 is an
-// integer below 2^128 and P = p / 2 in units of 2^-65 an odd integer of 66 bits, so
-// r = x * 2^65 - k * P is exact; then x * pi / p = k * pi / 2 + r * 2^-65 * (1 + gamma),
-// gamma = pi / p - 1, and the result is plus or minus the sine or cosine of
-// t = |r| * 2^-65 * (1 + gamma), with |t| <= pi / 4 (1 + gamma).
+// The hardware reduces |x| by p / 2 exactly and takes the sine or cosine of what is left,
+// as it is: for |x| < 2^63, x * 2^65 is an integer below 2^128 and P = p / 2 in units of
+// 2^-65 an odd integer of 66 bits, so r = x * 2^65 - k * P is exact, and the result is
+// plus or minus the sine or cosine of t = |r| * 2^-65 <= p / 4, by k mod 4. t has at most
+// 66 significant bits: the paths take it exactly.
 #pragma once
 
-#include "x87/soft/soft_fixed.h"
+#include "x87/soft/core/fixed.h"
 
 namespace calc::soft {
 
-// What is left of the operand: the exact |r| (as a value, not yet times 1 + gamma), the
-// function of t to take and the sign of the result.
+// What is left of the operand: t = |r| exactly, the function of t to take and the sign of
+// the result.
 struct TrigArgument {
-    Unpacked r;  // r.negative unused
+    Unpacked r;  // r.negative unused; r.m has at most 66 significant bits
     bool cosine;
     bool negative;
 };
@@ -23,8 +23,21 @@ struct TrigArgument {
 // x finite, not zero, |x| < 2^63.
 TrigArgument reduce_trig(Extended x, bool cosine);
 
-// The 128-bit path: answers true with the correctly rounded result (flags raised) when its
-// approximation decides the rounding, false having raised nothing otherwise.
+// t below 2^-32 for the sine, 2^-33 for the cosine: no approximation, the result is that of
+// a value just below t or 1 (trig_fast.cpp says why). Answers true with it, flags raised;
+// false for a larger t.
+bool trig_tiny(const TrigArgument& a, Extended& result);
+
+// The 128-bit path's approximation of t's sine or cosine (t not tiny as trig_tiny has it),
+// with its error bound: the true value lies strictly within `error` units of m's lowest bit.
+Approximation trig_fast_approximation(const TrigArgument& a);
+
+// The 256-bit path's (the cosine for t >= 2^-33 only).
+WideApproximation trig_wide_approximation(const TrigArgument& a);
+
+// The tiny case, then the 128-bit path: answers true with the correctly rounded result
+// (flags raised) when one of them decides the rounding, false having raised nothing
+// otherwise.
 bool trig_fast(const TrigArgument& a, Extended& result);
 
 // The 256-bit path, for what the fast one leaves: the correctly rounded result, flags raised.

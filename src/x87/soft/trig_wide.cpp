@@ -1,10 +1,10 @@
 // fsin and fcos in 256-bit fixed point, for the few operands whose 128-bit approximation
-// lies too close to a rounding boundary: t = r (1 + gamma) to 255 bits and the Taylor
-// series of sin t / t or cos t, 28 terms, evaluated from the innermost. Errors in units of
-// 2^-256 (z) or 2^-255 (the series), "below" meaning never above the true value.
+// lies too close to a rounding boundary: t exact, and the Taylor series of sin t / t or
+// cos t, 28 terms, evaluated from the innermost. Errors in units of 2^-256 (z) or 2^-255
+// (the series), "below" meaning never above the true value.
 #include <bit>
 
-#include "x87/soft/trig_constants.h"
+#include "x87/soft/trig/bounds.h"
 #include "x87/soft/trig_paths.h"
 
 namespace calc::soft {
@@ -28,12 +28,9 @@ U256 divide_small(const U256& a, std::uint64_t d) {
     return U256{u128{q[0]} << 64 | q[1], u128{q[2]} << 64 | q[3]};
 }
 
-// For z = t^2 in units of 2^-256 (t <= pi/4 (1 + gamma), so z < 0.62), with first = 2 for
+// For z = t^2 in units of 2^-256 (t <= p/4, so z < 0.62), with first = 2 for
 // sin t / t = 1 - z/(2*3) (1 - z/(4*5) (1 - ...)) and first = 1 for
-// cos t = 1 - z/(1*2) (1 - z/(3*4) (1 - ...)). The terms left out are below 2^-268. Each
-// step truncates by at most 3 + 1 units and shrinks the error before it by z/2 at most:
-// the value lies within 8 units of the true one for an exact z, and z's own error (5 units
-// of 2^-256) adds at most 3 more.
+// cos t = 1 - z/(1*2) (1 - z/(3*4) (1 - ...)), within wide_series_bound (trig/bounds.h).
 U256 series(const U256& z, int first) {
     U256 h = one;
     for (int n = terms; n >= 1; --n) {
@@ -45,45 +42,30 @@ U256 series(const U256& z, int first) {
 
 }  // namespace
 
-Extended trig_wide(const TrigArgument& a) {
-    // t = r (1 + gamma), within 1.01 units of its last bit below.
-    const U256 r{a.r.m, 0};
-    U256 m = r + shift_right(multiply_high(r, trig::gamma_256), trig::gamma_shift);
+// The cosine: h in units of 2^-255 lies in (2^-1, 1), cos(p/4) > 2^-1 and t >= 2^-33 (for
+// a smaller t, h would come to 1 and leave the format): shifted one place, bit 255 set.
+// The sine: t h in units of 2^-256, one or two places from normalized.
+WideApproximation trig_wide_approximation(const TrigArgument& a) {
+    const U256 m{a.r.m, 0};
     std::int32_t e = a.r.e;
-    if (m < r) {
-        m = shift_right(m, 1) + one;
-        ++e;
-    }
-    // z = t^2 in units of 2^-256 (e <= -1), within 5 units below.
-    int shift = -(2 * e + 2);
+    int shift = -(2 * e + 2);  // t^2 in units of 2^-256 is (m^2 / 2^256) >> shift
     U256 z = shift >= 256 ? U256{0, 0} : shift_right(multiply_high(m, m), shift);
     U256 h = series(z, a.cosine ? 1 : 2);
-    U256 value;
-    std::int32_t value_e;
-    if (a.cosine) {
-        // cos t in units of 2^-255, at least cos(pi/4 (1 + gamma)) > 2^-1 and below 1 since
-        // t >= 2^-33: one place to normalize.
-        value = shift_left(h, 1);
-        value_e = -1;
-    } else {
-        // t sin t / t: m h / 2^256 x 2^(e - 254), with h >= sin(0.79) / 0.79 > 0.89 and
-        // m >= 2^255, so one or two places to normalize.
-        U256 product = multiply_high(m, h);
-        int places = product.high >> 127 != 0 ? 0 : (product.high >> 126 != 0 ? 1 : 2);
-        value = shift_left(product, places);
-        value_e = e + 1 - places;
-    }
-    // Relative errors of t (2^-255), h (11 units of 2^-255 over h > 0.89) and the product
-    // (3 units) stay below 2^-250.5: under 32 units of the normalized value's last bit.
-    // The sticky bit keeps the precision flag: the true value is never representable.
-    value.low |= 1;
-    Extended result;
-    if (round_if_decided(a.negative, value_e, value, 33, result)) return result;
-    // Undecided even here only within 2^-250 (relative) of a boundary of the 64-bit grid,
-    // which for a value behaving as random has the chance 2^-185: over all 2^81 operands of
-    // both operations about 2^-104 such cases are expected, and none is known (the hardest
-    // found lie 2^-135 off). Should one exist, its result is the rounding of this value.
-    return round_to_extended(Unpacked{a.negative, value_e, value.high | 1});
+    if (a.cosine) return WideApproximation{a.negative, -1, shift_left(h, 1), trig::wide_bound};
+    U256 product = multiply_high(m, h);
+    int places = product.high >> 126 != 0 ? 1 : 2;
+    return WideApproximation{a.negative, e + 1 - places, shift_left(product, places),
+                             trig::wide_bound};
+}
+
+// No rounding test here: the value is rounded as it stands. It could be undecided only
+// within 2^-250 (relative) of a boundary of the 64-bit grid, which for a value behaving as
+// random has the chance 2^-185: over all 2^81 operands of both operations about 2^-104 such
+// cases are expected, and none is known (the hardest found lie 2^-135 off). The sticky bit
+// keeps the precision flag: the true value is never representable.
+Extended trig_wide(const TrigArgument& a) {
+    WideApproximation w = trig_wide_approximation(a);
+    return round_to_extended(Unpacked{w.negative, w.e, w.m.high | 1});
 }
 
 }  // namespace calc::soft

@@ -1,4 +1,4 @@
-// Writes src/x87/soft/atan_table.inc, the constants of the software unit's fpatan:
+// Writes src/x87/soft/atan/tables.inc, the constants of the software unit's fpatan:
 // arctan(j/64) for j = 0..64, pi/2 and pi for the octants and quadrants, and 1/(2k + 1) for
 // the series of arctan(d)/d. Each value is computed with MPFR at 400 bits and truncated to
 // 256 bits, so every literal lies below its true value by less than one unit of its last

@@ -1,4 +1,4 @@
-// Writes src/x87/soft/exp2_table.inc, the constants of the software unit's f2xm1: ln 2,
+// Writes src/x87/soft/exp2/tables.inc, the constants of the software unit's f2xm1: ln 2,
 // 2^(k/64) for k = -64..64, and 1/n! for the series of (e^t - 1)/t. Each value is computed
 // with MPFR at 400 bits and truncated to 256 bits, so every literal lies below its true value
 // by less than one unit of its last place; the unit's fast path takes the high 128 bits,

@@ -1,4 +1,4 @@
-// Finds hard cases of fyl2x and fyl2xp1 for the committed table (tests/x87/log2_cases.inc):
+// Finds hard cases of fyl2x and fyl2xp1 for the committed table (tests/x87/soft/log2/cases.inc):
 // for a chosen x and exponent of y, the continued fraction of the logarithm, scaled to the
 // 65-bit grid of the result, gives the significand Y whose product with it lies closest to
 // a rounding boundary (a 64-bit value or a midpoint). Prints one row per x with Y, MPFR's
@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "x87/log2_path.h"
-#include "x87/log2_reference.h"
+#include "x87/soft/log2/reference.h"
+#include "x87/soft/log2/traced.h"
+#include "x87/soft/path_name.h"
 
 namespace {
 
@@ -102,23 +103,6 @@ std::uint64_t closest(mpfr_srcptr beta, double& distance, bool& odd) {
     return out;
 }
 
-const char* name_of(calc::test::Path path) {
-    using calc::test::Path;
-    switch (path) {
-        case Path::exact:
-            return "exact";
-        case Path::beyond:
-            return "beyond";
-        case Path::fast:
-            return "fast";
-        case Path::wide:
-            return "wide";
-        case Path::unsettled:
-            return "unsettled";
-    }
-    return "";
-}
-
 void print_row(Bits y, Bits x, bool one_plus, const char* what) {
     calc::test::Expected want = calc::test::reference_log2(y, x, one_plus);
     std::printf(
@@ -128,7 +112,7 @@ void print_row(Bits y, Bits x, bool one_plus, const char* what) {
         static_cast<unsigned long long>(y.significand), x.sign_exponent,
         static_cast<unsigned long long>(x.significand), want.result.sign_exponent,
         static_cast<unsigned long long>(want.result.significand), want.flags,
-        name_of(calc::test::path_of(y, x, one_plus)), what);
+        calc::test::name(calc::test::path_of(y, x, one_plus)), what);
     calc::unit::clear_exceptions();
 }
 

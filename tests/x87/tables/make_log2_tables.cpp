@@ -1,4 +1,4 @@
-// Writes the binary logarithm's tables (src/x87/soft/log2_tables.inc): the short
+// Writes the binary logarithm's tables (src/x87/soft/log2/tables.inc): the short
 // reciprocals that bring an argument near one, the logarithms of their inverses, and the
 // series coefficients log2(e)/(n + 1). Every value is computed with MPFR at 400 bits and
 // rounded once to the literal's width; the reduction's bound is checked on every interval.

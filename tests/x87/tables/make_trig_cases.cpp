@@ -1,8 +1,9 @@
 // Writes tests/x87/trig_cases.inc: operands of fsin and fcos chosen for each path of the
-// software unit (or found here by search, near rounding boundaries), with the correctly
-// rounded results of sin and cos of x * pi / p, p the unit's 66-bit pi, under the four
-// rounding modes, from MPFR at 400 bits. The path of each row is what the row is built
-// to reach; the test checks it.
+// software unit (or found here by search, near rounding boundaries and beside multiples of
+// p / 2), with the correctly rounded results of the sine and cosine of the argument reduced
+// exactly by p / 2, p the unit's 66-bit pi, under the four rounding modes and their flags,
+// from MPFR at 400 bits. The path of each row is what the row is built to reach; the test
+// checks it.
 // Usage: make_trig_cases [output file]; without one it writes to standard output.
 #include <cinttypes>
 #include <cstdint>
@@ -37,11 +38,6 @@ const TrigReference& reference() {
     return r;
 }
 
-// pi / p at the working precision.
-mpfr_srcptr pi_over_p() {
-    return reference().pi_over_p();
-}
-
 // The relative distance of the value to the nearest boundary of the 64-bit grid (a
 // representable value or a midpoint), as a power of two: how hard the operand is to round.
 double hardness(bool cosine, Bits x) {
@@ -61,46 +57,34 @@ void print_bits(std::FILE* out, Bits b) {
     std::fprintf(out, "{0x%04X, 0x%016" PRIX64 "}", b.sign_exponent, b.significand);
 }
 
-// The operand nearest to the fixed point of sin(x (1 + gamma)) = x, where the sine's
-// deviation from x changes sign (about sqrt(6 gamma)), and its closest 64-bit neighbour.
-Bits sine_fixed_point() {
-    mpfr_t x, g, f, best_f;
-    mpfr_inits2(working, x, g, f, best_f, nullptr);
-    // Newton on h(x) = sin(c x) - x, c = pi / p, from sqrt(6 (c - 1)).
-    mpfr_sub_ui(g, pi_over_p(), 1, MPFR_RNDN);
-    mpfr_mul_ui(x, g, 6, MPFR_RNDN);
-    mpfr_sqrt(x, x, MPFR_RNDN);
-    for (int i = 0; i < 20; ++i) {
-        mpfr_t s, c;
-        mpfr_inits2(working, s, c, nullptr);
-        mpfr_mul(s, x, pi_over_p(), MPFR_RNDN);
-        mpfr_sin_cos(s, c, s, MPFR_RNDN);
-        mpfr_sub(s, s, x, MPFR_RNDN);
-        mpfr_mul(c, c, pi_over_p(), MPFR_RNDN);
-        mpfr_sub_ui(c, c, 1, MPFR_RNDN);
-        mpfr_div(s, s, c, MPFR_RNDN);
-        mpfr_sub(x, x, s, MPFR_RNDN);
-        mpfr_clears(s, c, nullptr);
-    }
-    long e = mpfr_get_exp(x) - 1;
-    mpfr_mul_2si(f, x, 63 - e, MPFR_RNDN);
-    std::uint64_t m = mpfr_get_uj(f, MPFR_RNDN);
-    Bits best{};
-    double best_hard = 0;
-    for (std::uint64_t c = m - 2; c <= m + 2; ++c) {
-        Bits b{static_cast<std::uint16_t>(e + 16383), c};
-        double h = hardness(false, b);
-        if (h < best_hard) {
-            best_hard = h;
-            best = b;
+// The two 64-bit operands on either side of k p/2 (k >= 1), where r is within one unit
+// of x's last bit of 0: the sine or cosine of a tiny r, of either sign.
+std::vector<Bits> beside_multiple(std::uint64_t k) {
+    const unsigned __int128 big_p = (static_cast<unsigned __int128>(0xC90FDAA22168C234) << 2) | 3;
+    // k P 2^-65 with k P below 2^130: its top bit at 2^(b - 65) for b = 129 - leading zeros.
+    unsigned __int128 high = static_cast<unsigned __int128>(k) * (big_p >> 64);
+    unsigned __int128 low = static_cast<unsigned __int128>(k) * static_cast<std::uint64_t>(big_p);
+    // The product k P as two 128-bit halves.
+    unsigned __int128 product_low = low + (high << 64);
+    unsigned __int128 product_high = (high >> 64) + (product_low < low ? 1 : 0);
+    int bits = 0;  // significant bits of k P
+    for (int i = 255; i >= 0; --i) {
+        bool set = i >= 128 ? ((product_high >> (i - 128)) & 1) != 0 : ((product_low >> i) & 1) != 0;
+        if (set) {
+            bits = i + 1;
+            break;
         }
     }
-    mpfr_clears(x, g, f, best_f, nullptr);
-    return best;
+    int drop = bits - 64;  // x's significand: k P >> drop, and that plus one
+    if (drop < 0 || bits > 65 + 63) fail("k P out of range");
+    unsigned __int128 m = drop >= 128 ? 0 : (product_low >> drop) | (drop == 0 ? 0 : product_high << (128 - drop));
+    std::uint16_t exponent = static_cast<std::uint16_t>(16383 + bits - 1 - 65);
+    auto below = static_cast<std::uint64_t>(m);
+    return {Bits{exponent, below}, Bits{exponent, below + 1}};
 }
 
-// Operands x = (k P + r) 2^-65 with r = +-2^33 (t near 2^-32, where cos t lies within
-// 2^-130 of 1 - 2^-64): for each exponent the k whose x is a 64-bit number, if any. Such a
+// Operands x = (k P + r) 2^-65 with r = +-2^33 (t = 2^-32, where cos t lies 2^-132.6 above
+// the midpoint 1 - 2^-65): for each exponent the k whose x is a 64-bit number, if any. Such a
 // k is even (r is), so these reach cos t and sin t, each of either sign.
 std::vector<Bits> reduced_near_two_to_minus_32(int limit) {
     std::vector<Bits> out;
@@ -142,11 +126,19 @@ int main(int argc, char** argv) {
         {true, {0xC040, 0xC000000000000000}, "special", "cos -3 x 2^64: the operand unchanged"},
         {false, {0x7FFF, top}, "special", "sin of infinity: invalid"},
         {true, {0xFFFF, 0xC000000000000001}, "special", "cos of a quiet NaN: the NaN"},
-        {false, {0x0000, 1}, "fast", "sin of the smallest denormal: itself, D U P"},
+        {false, {0x0000, 1}, "fast", "sin of the smallest denormal: just below it, D U P"},
         {false, {0x8000, 0x7FFFFFFFFFFFFFFF}, "fast", "sin of the largest negative denormal"},
-        {false, {0x0001, top}, "fast", "sin 2^-16382: the smallest normal, P only"},
-        {false, {0x3C17, 0xABCDEF0123456789}, "fast", "sin of about 2^-1000"},
-        {false, {0x3FDD, top}, "fast", "sin 2^-34: below the sine's fixed point"},
+        {false, {0x0001, top}, "fast", "sin 2^-16382: just below the smallest normal, U when it rounds below"},
+        {false, {0x0001, top + 1}, "fast", "sin of just above 2^-16382: P only"},
+        {false, {0x3C17, 0xABCDEF0123456789}, "fast", "sin of about 2^-1000: just below x"},
+        {false, {0x3FD7, top}, "fast", "sin 2^-40: just below x, never above it"},
+        {false, {0xBFD7, top}, "fast", "sin -2^-40: just above x"},
+        {false, {0x3FDD, top}, "fast", "sin 2^-34"},
+        {false, {0x3FDE, 0xFFFFFFFFFFFFFFFF}, "fast", "sin just below 2^-32: the last tiny argument"},
+        {false, {0x3FDF, top}, "fast", "sin 2^-32: the first of the short sine series"},
+        {false, {0x3FDF, top + 1}, "fast", "sin just above 2^-32"},
+        {false, {0x3FE1, 0xCD818DDC0065E0CE}, "fast", "sin of about 2^-30: the true sine, not that of x pi / p"},
+        {true, {0xC02F, 0xB46CB97029036EEC}, "fast", "cos of about -2^48: of the argument reduced by p / 2"},
         {false, {0x3FF5, 0xA3D70A3D70A3D70A}, "fast", "sin of about 1e-3"},
         {true, {0x0000, 0x0000000000000003}, "fast", "cos of a denormal: 1 near, D P"},
         {true, {0x3FD7, top}, "fast", "cos 2^-40: just below 1"},
@@ -175,16 +167,20 @@ int main(int argc, char** argv) {
         {true, {0x4020, 0x9502F90000000000}, "fast", "cos 1e10"},
         {false, {0x403D, 0xFFFFFFFFFFFFFFFF}, "fast", "sin of the largest operand reduced"},
         {true, {0xC03D, 0xFFFFFFFFFFFFFFFF}, "fast", "cos of minus the largest operand"},
-        {true, {0x3FDF, top}, "wide", "cos 2^-32: 1 - 2^-65 (1 + 2 gamma) + ..., by a midpoint"},
+        {true, {0x3FDF, top}, "wide", "cos 2^-32: 1 - 2^-65 + 2^-128 / 24 - ..., by a midpoint"},
         {true, {0xBFDF, top}, "wide", "cos -2^-32"},
         {true, {0x3FE0, top}, "wide", "cos 2^-31: just below 1 - 2^-63"},
-        {true, {0x3FDE, 0xFFFFFFFFFFFFFFFF}, "wide", "cos just below 2^-32"},
+        {true, {0x3FDE, 0xFFFFFFFFFFFFFFFF}, "fast", "cos just below 2^-32: a unit above a midpoint, decided"},
     };
-    Bits fixed = sine_fixed_point();
-    cases.push_back({false, fixed, "wide", "sin at its fixed point x = sin(x pi / p) (search)"});
-    cases.push_back(
-        {false, Bits{static_cast<std::uint16_t>(fixed.sign_exponent | 0x8000), fixed.significand},
-         "wide", "minus the fixed point (search)"});
+    for (std::uint64_t k : {4ull, 5ull, 1000ull, 1ull << 40, (1ull << 61) + 1}) {
+        std::vector<Bits> beside = beside_multiple(k);
+        for (int i = 0; i < 2; ++i) {
+            std::string what = std::string("x just ") + (i == 0 ? "below" : "above") +
+                               " k p/2, k = " + std::to_string(k);
+            cases.push_back({false, beside[i], "fast", "sin of " + what});
+            cases.push_back({true, beside[i], "fast", "cos of " + what});
+        }
+    }
     for (Bits b : reduced_near_two_to_minus_32(6)) {
         char what[96];
         std::snprintf(what, sizeof what, "x = k P +- 2^33 units, exponent %d (search)",
@@ -196,10 +192,12 @@ int main(int argc, char** argv) {
     std::fprintf(out,
                  "// Written by tests/x87/tables/make_trig_cases.cpp from MPFR at 400 bits: "
                  "do not edit.\n");
-    std::fprintf(out, "// cosine, x, to nearest, down, up, chop, flags, path, what it shows\n");
+    std::fprintf(out,
+                 "// cosine, x, to nearest, down, up, chop, flags (in the same order), path, "
+                 "what it shows\n");
     for (const Case& c : cases) {
         Bits results[4];
-        unsigned flags = 0;
+        unsigned flags[4] = {};
         int field = c.x.sign_exponent & 0x7FFF;
         bool zero = c.x.significand == 0;
         std::string path = c.path;
@@ -210,7 +208,7 @@ int main(int argc, char** argv) {
             Bits r = c.x;
             if (field == 0x7FFF && (c.x.significand << 1) == 0) {
                 r = Bits{0xFFFF, 0xC000000000000000};
-                flags = 0x01;
+                for (unsigned& f : flags) f = 0x01;
             } else if (field == 0x7FFF) {
                 r.significand |= std::uint64_t{1} << 62;
             }
@@ -221,15 +219,11 @@ int main(int argc, char** argv) {
             mpfr_init2(v, working);
             reference().value(v, c.cosine, c.x);
             const mpfr_rnd_t modes[4] = {MPFR_RNDN, MPFR_RNDD, MPFR_RNDU, MPFR_RNDZ};
-            unsigned first_flags = 0;
             for (int i = 0; i < 4; ++i) {
                 bool tiny = calc::test::tiny_after_rounding(v, modes[i]);
                 results[i] = calc::test::round_to_extended(v, modes[i]);
-                unsigned f = 0x20 | (field == 0 ? 0x02 : 0) | (tiny ? 0x10 : 0);
-                if (i == 0) first_flags = f;
-                if (f != first_flags) fail("the flags differ between rounding modes");
+                flags[i] = 0x20 | (field == 0 ? 0x02 : 0) | (tiny ? 0x10 : 0);
             }
-            flags = first_flags;
             mpfr_clear(v);
         }
         std::fprintf(out, "{%s, ", c.cosine ? "true" : "false");
@@ -238,7 +232,8 @@ int main(int argc, char** argv) {
             std::fprintf(out, ", ");
             print_bits(out, b);
         }
-        std::fprintf(out, ", 0x%02X, TrigPath::%s, \"%s", flags, c.path, c.what.c_str());
+        std::fprintf(out, ", {0x%02X, 0x%02X, 0x%02X, 0x%02X}, TrigPath::%s, \"%s", flags[0],
+                     flags[1], flags[2], flags[3], c.path, c.what.c_str());
         if (path == "fast" || path == "wide")
             std::fprintf(out, " [2^%.0f from a boundary]", hardness(c.cosine, c.x));
         std::fprintf(out, "\"},\n");

@@ -1,6 +1,7 @@
 // Writes the constants of the software unit's fsin and fcos (src/x87/soft/trig_tables.inc)
-// from GNU MPFR at 400 bits: gamma = pi / p - 1 for the unit's 66-bit pi p, and the sine and
-// cosine of j/64 for j = 1 ... 50, the points the fast path's table expands around.
+// from GNU MPFR at 400 bits: half the unit's 66-bit pi p, which the reduction divides by,
+// and the sine and cosine of j/64 for j = 1 ... 50, the points the fast path's table
+// expands around (the reduced argument is at most p/4 < 50.5/64).
 // Usage: make_trig_tables [output file]; without one it writes to standard output.
 #include <cinttypes>
 #include <cstdint>
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
     std::FILE* out = argc > 1 ? std::fopen(argv[1], "w") : stdout;
     if (out == nullptr) fail("cannot open the output file");
 
-    mpfr_t pi, p, gamma, v, x;
-    mpfr_inits2(working, pi, p, gamma, v, x, nullptr);
+    mpfr_t pi, p, v, x;
+    mpfr_inits2(working, pi, p, v, x, nullptr);
     mpfr_const_pi(pi, MPFR_RNDN);
     // The unit's pi is pi rounded to 66 bits; check the bits against MPFR's.
     calc::test::set_unit_pi(p);
@@ -66,36 +67,10 @@ int main(int argc, char** argv) {
     mpfr_clear(rounded);
     if (!same) fail("the unit's pi is not pi rounded to 66 bits");
 
-    mpfr_div(gamma, pi, p, MPFR_RNDN);
-    mpfr_sub_ui(gamma, gamma, 1, MPFR_RNDN);
-    if (mpfr_sgn(gamma) <= 0) fail("gamma is expected positive");
-    // gamma = G x 2^-(128 + shift) with 2^127 <= G < 2^128, G rounded.
-    long shift = -mpfr_get_exp(gamma);
-    std::uint64_t g128[2];
-    std::uint64_t g256[4];
-    mpfr_mul_2si(v, gamma, 128 + shift, MPFR_RNDN);
-    to_words(v, 128, g128);
-    mpfr_mul_2si(v, gamma, 256 + shift, MPFR_RNDN);
-    to_words(v, 256, g256);
-    if ((g128[0] >> 63) == 0 || (g256[0] >> 63) == 0) fail("gamma not normalized");
-
     std::fprintf(out,
                  "// The constants of fsin and fcos, written by tests/x87/tables/"
                  "make_trig_tables.cpp\n"
                  "// from MPFR at 400 bits: do not edit.\n\n");
-    std::fprintf(out,
-                 "// gamma = pi / p - 1 > 0 for the unit's 66-bit pi p: gamma_128 x 2^-(128 + "
-                 "gamma_shift)\n"
-                 "// and gamma_256 x 2^-(256 + gamma_shift), each rounded to nearest.\n");
-    std::fprintf(out, "inline constexpr int gamma_shift = %ld;\n", shift);
-    std::fprintf(out, "inline constexpr u128 gamma_128 = ");
-    print_u128(out, g128);
-    std::fprintf(out, ";\ninline constexpr U256 gamma_256 = {");
-    print_u128(out, g256);
-    std::fprintf(out, ", ");
-    print_u128(out, g256 + 2);
-    std::fprintf(out, "};\n\n");
-
     // P = p / 2 in units of 2^-65, and floor(2^192 / P) for the reduction's quotient.
     std::uint64_t big_p[2];
     std::uint64_t inverse[2];
@@ -134,7 +109,7 @@ int main(int argc, char** argv) {
         std::fprintf(out, "},  // %d/64\n", j);
     }
     std::fprintf(out, "};\n");
-    mpfr_clears(pi, p, gamma, v, x, nullptr);
+    mpfr_clears(pi, p, v, x, nullptr);
     if (out != stdout && std::fclose(out) != 0) fail("cannot write the output file");
     return 0;
 }

@@ -1,0 +1,92 @@
+// The number writer's digit step: d = trunc(m), then m = (m - d) x 10.
+#include <bit>
+#include <cstdint>
+
+#include "x87/soft/basic/short_paths.h"
+
+namespace calc::soft {
+namespace {
+
+// The three operations one after the other: every operand, rounding and trap mask.
+[[gnu::noinline]] std::int32_t composed(Extended& m) {
+    std::int32_t d = truncate_to_int(m);
+    m = multiply(subtract(m, Extended(d)), Extended(10.0));
+    return d;
+}
+
+// m = r x 10 for a normal r below 1 (significand `rest`, exponent field `biased`), rounded
+// to nearest-even; the precision flag is already set. r x 10 lies in [5, 10) x 2^64 units:
+// its top 64 bits kept, the 3 or 4 below them rounded (up where they and the kept bit's
+// parity pass the half).
+void times_ten(std::uint16_t sign, int biased, std::uint64_t rest, Extended& m) {
+    unsigned __int128 p = static_cast<unsigned __int128>(rest) * 10;
+    auto high = static_cast<std::uint64_t>(p >> 64);
+    auto low = static_cast<std::uint64_t>(p);
+    std::uint64_t kept;
+    int drop;
+    if (high >= 8) {
+        kept = high << 60 | low >> 4;
+        kept += ((low & 15) + (kept & 1) + 7) >> 4;  // at most 10 x 2^60: no carry out
+        drop = 4;
+    } else {
+        kept = high << 61 | low >> 3;
+        std::uint64_t up = ((low & 7) + (kept & 1) + 3) >> 3;
+        if (kept + up == 0) {  // all ones rounded up: 2^64
+            kept = std::uint64_t{1} << 63;
+            drop = 4;
+        } else {
+            kept += up;
+            drop = 3;
+        }
+    }
+    m = Extended::from_parts(static_cast<std::uint16_t>(sign | (biased + drop)), kept);
+}
+
+// The digit step's other cases: zeros and negative values below 1 here, the rest composed.
+[[gnu::noinline]] std::int32_t other_step(Extended& m) {
+    if (!fast::to_nearest()) return composed(m);
+    // A zero: the digit 0, and (m - 0) x 10 is m again, nothing raised.
+    if (is_zero(m)) return 0;
+    if (!is_normal(m) || field_of(m) >= 0x3FFF) return composed(m);
+    // Below 1: the digit 0 (inexact), and m - 0 is m.
+    fast::inexact();
+    times_ten(static_cast<std::uint16_t>(m.sign_exponent & 0x8000),
+              static_cast<int>(field_of(m)), m.significand, m);
+    return 0;
+}
+
+}  // namespace
+
+// Under round to nearest with the precision exception masked, nothing the three operations
+// raise for 0 <= |m| < 2^31 can trap, so they are done at once: the truncation is exact
+// only where m - d is zero, and otherwise already sets the precision flag, the only flag
+// the subtraction (exact) and the product (of a normal value below 1) could add.
+std::int32_t digit_step(Extended& m) {
+    // The writer's cases first: m positive and normal, below 2^31.
+    if ((m.significand >> 63) != 0 && fast::to_nearest()) {
+        unsigned e = m.sign_exponent - 0x3FFFu;
+        if (e < 31) {
+            // From 1 up: the integer part is the significand's top e + 1 bits, the fraction
+            // the bits below them; m - d is that fraction.
+            auto d = static_cast<std::int32_t>(m.significand >> (63 - e));
+            std::uint64_t fraction = m.significand << (e + 1);
+            if (fraction == 0) {
+                m = Extended{};  // an exact zero, positive under round to nearest
+                return d;
+            }
+            fast::inexact();  // the truncation's
+            int shift = std::countl_zero(fraction);
+            times_ten(0, 0x3FFF - 1 - shift, fraction << shift, m);
+            return d;
+        }
+        if (m.sign_exponent - 1u < 0x3FFEu) {
+            // Below 1: the digit 0 (inexact), and m - 0 is m.
+            fast::inexact();
+            times_ten(0, m.sign_exponent, m.significand, m);
+            return 0;
+        }
+    }
+    return other_step(m);
+}
+
+}  // namespace calc::soft

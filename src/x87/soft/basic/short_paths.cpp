@@ -1,0 +1,155 @@
+// The short paths of the basic operations (see short_paths.h), in one file compiled for
+// speed; each hands what it does not take to its general operation.
+#include <bit>
+#include <cstdint>
+
+#include "x87/soft/basic/short_paths.h"
+
+namespace calc::soft {
+
+Extended load_double(double d) {
+    return Extended(d);
+}
+
+Extended add(Extended a, Extended b) {
+    Extended r;
+    if (is_normal(a)) {
+        if (is_zero(b)) return a;
+        if (is_normal(b) && fast::precision_masked() && fast::sum(a, b, r)) return r;
+    } else if (is_zero(a)) {
+        if (is_normal(b)) return b;
+        // Two zeros under round to nearest: negative only where both are.
+        if (is_zero(b) && fast::to_nearest())
+            return Extended::from_parts(static_cast<std::uint16_t>(a.sign_exponent & b.sign_exponent & 0x8000), 0);
+    }
+    return add_general(a, b);
+}
+
+Extended subtract(Extended a, Extended b) {
+    Extended r;
+    Extended minus_b = -b;
+    if (is_normal(a)) {
+        if (is_zero(b)) return a;
+        if (is_normal(b) && fast::precision_masked() && fast::sum(a, minus_b, r)) return r;
+    } else if (is_zero(a)) {
+        if (is_normal(b)) return minus_b;
+        // Two zeros under round to nearest: negative only where a is and b is not.
+        if (is_zero(b) && fast::to_nearest())
+            return Extended::from_parts(
+                static_cast<std::uint16_t>(a.sign_exponent & minus_b.sign_exponent & 0x8000), 0);
+    }
+    return subtract_general(a, b);
+}
+
+Extended multiply(Extended a, Extended b) {
+    Extended r;
+    if (is_normal(a) && is_normal(b) && fast::to_nearest() && fast::product(a, b, r))
+        return r;
+    // Zero times a normal value: the zero, its sign the product's.
+    if ((is_zero(a) && is_normal(b)) || (is_normal(a) && is_zero(b)))
+        return Extended::from_parts(
+            static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000), 0);
+    return multiply_general(a, b);
+}
+
+Extended divide(Extended a, Extended b) {
+    Extended r;
+    if (is_normal(a) && is_normal(b) && fast::to_nearest() && fast::quotient(a, b, r))
+        return r;
+    return divide_general(a, b);
+}
+
+unit::Order compare(Extended a, Extended b, bool signalling) {
+    bool na = (a.sign_exponent & 0x8000) != 0;
+    bool nb = (b.sign_exponent & 0x8000) != 0;
+    if (is_normal(a) && is_normal(b)) {
+        if (na != nb) return na ? unit::Order::less : unit::Order::greater;
+        bool magnitude_below;
+        if (a.sign_exponent != b.sign_exponent) {
+            magnitude_below = a.sign_exponent < b.sign_exponent;  // same sign: the fields
+        } else if (a.significand != b.significand) {
+            magnitude_below = a.significand < b.significand;
+        } else {
+            return unit::Order::equal;
+        }
+        return magnitude_below != na ? unit::Order::less : unit::Order::greater;
+    }
+    // A zero against a zero or a normal value: ordered by the other's sign.
+    bool za = is_zero(a);
+    bool zb = is_zero(b);
+    if (za && zb) return unit::Order::equal;
+    if (za && is_normal(b)) return nb ? unit::Order::greater : unit::Order::less;
+    if (zb && is_normal(a)) return na ? unit::Order::less : unit::Order::greater;
+    return compare_general(a, b, signalling);
+}
+
+double round_to_double(Extended x) {
+    unsigned field = field_of(x);
+    if (field - 0x3C01u < 0x43FEu - 0x3C01u + 1 && (x.significand >> 63) != 0 &&
+        fast::to_nearest()) {
+        std::uint64_t kept = x.significand >> 11;
+        std::uint64_t below = x.significand & 0x7FF;
+        if (below > 0x400 || (below == 0x400 && (kept & 1) != 0)) ++kept;
+        // A carry out of the 53 bits leaves kept = 2^53, which moves into the exponent.
+        std::uint64_t bits = (std::uint64_t{field - 0x3C01u} << 52) + kept;
+        if ((bits >> 52) < 0x7FF) {
+            if (below != 0) fast::inexact();
+            if ((x.sign_exponent & 0x8000) != 0) bits |= std::uint64_t{1} << 63;
+            return std::bit_cast<double>(bits);
+        }
+    }
+    return round_to_double_general(x);
+}
+
+Extended truncate(Extended x) {
+    unsigned field = field_of(x);
+    if (field - 1 >= 0x7FFE || (x.significand >> 63) == 0 || !fast::precision_masked())
+        return truncate_general(x);
+    if (field >= 0x3FFF + 63) return x;  // no fraction bits
+    std::uint16_t sign = x.sign_exponent & 0x8000;
+    if (field < 0x3FFF) {
+        fast::inexact();
+        return Extended::from_parts(sign, 0);
+    }
+    std::uint64_t fraction = ~std::uint64_t{0} >> (field - 0x3FFF + 1);
+    if ((x.significand & fraction) != 0) fast::inexact();
+    return Extended::from_parts(x.sign_exponent, x.significand & ~fraction);
+}
+
+std::int32_t truncate_to_int(Extended x) {
+    unsigned field = field_of(x);
+    if (field - 1 < 0x3FFE + 31 && (x.significand >> 63) != 0 && fast::precision_masked()) {
+        bool exact;
+        std::uint64_t magnitude;
+        if (field < 0x3FFF) {
+            magnitude = 0;
+            exact = false;
+        } else {
+            unsigned e = field - 0x3FFF;  // 0 to 30
+            magnitude = x.significand >> (63 - e);
+            exact = (x.significand << (e + 1)) == 0;
+        }
+        if (!exact) fast::inexact();
+        auto n = static_cast<std::int32_t>(magnitude);
+        return (x.sign_exponent & 0x8000) != 0 ? -n : n;
+    }
+    if (is_zero(x)) return 0;  // either sign, exact
+    return truncate_to_int_general(x);
+}
+
+Extended scale(Extended x, Extended n) {
+    unsigned fx = field_of(x);
+    unsigned fn = field_of(n);
+    if (is_normal(x) && is_normal(n) && fn < 0x3FFF + 14) {
+        int power = fn < 0x3FFF ? 0 : static_cast<int>(n.significand >> (63 - (fn - 0x3FFF)));
+        if ((n.sign_exponent & 0x8000) != 0) power = -power;
+        int biased = static_cast<int>(fx) + power;
+        if (biased >= 1 && biased <= 0x7FFE) {
+            return Extended::from_parts(
+                static_cast<std::uint16_t>((x.sign_exponent & 0x8000) | biased), x.significand);
+        }
+    }
+    return scale_general(x, n);
+}
+
+}  // namespace calc::soft
