@@ -10,10 +10,14 @@ namespace {
 
 HANDLE system_handle(int handle) {
     switch (handle) {
-    case 0: return GetStdHandle(STD_INPUT_HANDLE);
-    case 1: return GetStdHandle(STD_OUTPUT_HANDLE);
-    case 2: return GetStdHandle(STD_ERROR_HANDLE);
-    default: return INVALID_HANDLE_VALUE;
+        case 0:
+            return GetStdHandle(STD_INPUT_HANDLE);
+        case 1:
+            return GetStdHandle(STD_OUTPUT_HANDLE);
+        case 2:
+            return GetStdHandle(STD_ERROR_HANDLE);
+        default:
+            return INVALID_HANDLE_VALUE;
     }
 }
 
@@ -99,9 +103,12 @@ HandleKind handle_kind(int handle) {
     const HANDLE h = system_handle(handle);
     if (!usable(h)) return HandleKind::file;
     switch (GetFileType(h)) {
-    case FILE_TYPE_CHAR: return HandleKind::character_device;
-    case FILE_TYPE_PIPE: return HandleKind::pipe;
-    default: return HandleKind::file;
+        case FILE_TYPE_CHAR:
+            return HandleKind::character_device;
+        case FILE_TYPE_PIPE:
+            return HandleKind::pipe;
+        default:
+            return HandleKind::file;
     }
 }
 

@@ -161,11 +161,13 @@ bool use_entry_stack() {
 }
 #endif
 
+#if defined(__linux__) && !defined(__wasm__)
 std::uint64_t length_of(const char* text) {
     std::uint64_t n = 0;
     while (text[n] != '\0') ++n;
     return n;
 }
+#endif
 
 }  // namespace
 

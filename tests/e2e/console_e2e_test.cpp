@@ -44,8 +44,9 @@ TEST(Console, EnterEndsTheLineAndTheNumberIsReadAtOnce) {
     child.write_terminal("5\r");
     EXPECT_EQ(wait_for_screen(child, after_a), on_screen(after_a));
     child.write_terminal("7\r");
-    const std::string after_b = cat({after_a, "7\r\n",
-        ab_lines("(12, 0)", "(-2, 0)", "(35, 0)", "(0.714286, 0)", "(78125, 0)"), prompt_x});
+    const std::string after_b =
+        cat({after_a, "7\r\n",
+             ab_lines("(12, 0)", "(-2, 0)", "(35, 0)", "(0.714286, 0)", "(78125, 0)"), prompt_x});
     EXPECT_EQ(wait_for_screen(child, after_b), on_screen(after_b));
     child.write_terminal("(3,4)\r");
     Result r = child.finish();

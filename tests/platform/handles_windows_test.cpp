@@ -2,9 +2,8 @@
 // (a pipe in no-wait mode takes a request whole or not at all, so the write goes on in
 // smaller parts), a read cut short is made again, and a handle's kind and position. The
 // standard handles are pointed at each pipe or file for the test (SetStdHandle).
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <thread>

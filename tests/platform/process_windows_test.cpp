@@ -1,9 +1,8 @@
 // The Win32 process: faults reach the entry through the vectored exception handler with
 // what the entry needs to know, a declined fault goes on to the next handler, and the end
 // of the process has the status asked for. Each case runs in a process of its own.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 
@@ -70,8 +69,13 @@ TEST(Win32ProcessDeathTest, EndsWithTheLowEightBitsOfTheStatus) {
     EXPECT_EXIT(calc::platform::end_process(0x1FE), ::testing::ExitedWithCode(0xFE), "");
 }
 
+// Nothing for the memory check at start to hold the run to.
 TEST(Win32Process, NoMemoryLimitToMeet) {
-    EXPECT_FALSE(calc::platform::memory_short(4096));
+    using calc::platform::MemoryLimit;
+    EXPECT_EQ(calc::platform::memory_limit(MemoryLimit::address_space),
+              calc::platform::no_memory_limit);
+    EXPECT_EQ(calc::platform::memory_limit(MemoryLimit::stack), calc::platform::no_memory_limit);
+    EXPECT_GT(calc::platform::page_size(), 0u);
 }
 
 }  // namespace
