@@ -26,12 +26,11 @@ bool is_digit(int c) {
     return c >= '0' && c <= '9';
 }
 
-// D times 10 plus the digit: the product rounded to extended, then the sum. A digit value
-// beyond the extended range overflows here, and the wait delivers that trap at once.
-Extended fold_digit(Extended digit_value, int c) {
-    Extended folded = digit_value * 10.0 + static_cast<Extended>(c - '0');
-    unit::wait();
-    return folded;
+// The scale moved down by `count` digits; it saturates rather than wrapping round to a
+// huge positive scale, as this far down the value is a zero anyway.
+void move_scale_down(std::int32_t& scale, std::int64_t count) {
+    std::int64_t moved = scale - count;
+    scale = moved < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(moved);
 }
 
 // The character at the read position is a 0 that leaves the value as it is: takes it and
@@ -46,9 +45,10 @@ int skip_zeros(StreamBuf& buf, std::int64_t& count) {
 }
 
 // Folds the digits that start with c, the character at the read position, and answers the
-// character after them. The characters available are taken straight from
-// the read area, the value staying in a register; the buffer is asked for more only when
-// they are used up. In the fraction (`scale` given) each digit moves the scale down by one.
+// character after them. The digits available are folded straight from the read area, a
+// span at a time, each digit as D times 10 plus the digit (the product rounded to
+// extended, then the sum); the buffer is asked for more only when they are used up. In the
+// fraction (`scale` given) each digit moves the scale down by one.
 // `zero` tells that the value is still the +0 it started as: a 0 digit folded into it gives
 // +0 again, exactly and without any exception, so there is nothing to compute for it, and
 // a span of them is passed over in one go.
@@ -58,25 +58,19 @@ int skip_zeros(StreamBuf& buf, std::int64_t& count) {
     if (zero && c == '0') {
         std::int64_t zeros = 0;
         while (c == '0') c = skip_zeros(buf, zeros);
-        // Saturates rather than wrapping round to a huge positive scale; this far down
-        // the value is a zero anyway.
-        if (scale != nullptr) {
-            std::int64_t moved = *scale - zeros;
-            *scale = moved < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(moved);
-        }
+        if (scale != nullptr) move_scale_down(*scale, zeros);
     }
     while (is_digit(c)) {
-        char* next = buf.get_next;
-        char* end = buf.get_end;
         zero = false;  // the first digit here is not a 0, or follows one that was not
-        do {
-            value = fold_digit(value, c);
-            if (scale != nullptr && *scale > INT32_MIN) --*scale;
-            if (++next == end) break;
-            c = static_cast<unsigned char>(*next);
-        } while (is_digit(c));
-        buf.get_next = next;
-        if (next == end) c = streambuf_underflow(buf);
+        const char* next = buf.get_next;
+        std::size_t digits = digit_span(next, static_cast<std::size_t>(buf.get_end - next));
+        // A digit value beyond the extended range overflows here, and the trap arrives
+        // at once, before anything else is taken.
+        value = unit::fold_digits(value, next, digits);
+        if (scale != nullptr) move_scale_down(*scale, static_cast<std::int64_t>(digits));
+        buf.get_next += digits;
+        c = buf.get_next == buf.get_end ? streambuf_underflow(buf)
+                                        : static_cast<unsigned char>(*buf.get_next);
     }
     digit_value = value;
     return c;

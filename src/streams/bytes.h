@@ -1,6 +1,6 @@
 // Spans of bytes in memory: copied a word at a time, and searched sixteen bytes at a time
 // with SSE2 integer compares. The text-mode scans and the long spans of the reader (white
-// space, zeros) pass over whole chunks this way and stop only at the byte where
+// space, zeros, digits) pass over whole chunks this way and stop only at the byte where
 // something happens. Integer instructions only: no floating-point one is involved.
 // Processors without SSE2 get the same answers from a byte loop over each sixteen.
 // Dropping a byte value from a span (text input's carriage returns) is drop_byte.h's,
@@ -129,6 +129,22 @@ struct NotWhiteSpace {
     }
 };
 
+// Everything but the decimal digits "0" to "9".
+struct NotDigit {
+    static constexpr bool inverted = true;
+#if defined(__SSE2__)
+    __m128i matches(__m128i v) const {
+        // "0".."9" is the unsigned range 0..9 once "0" is subtracted.
+        __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+        return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(9)), shifted);
+    }
+#endif
+    bool has(char c) const {
+        auto u = static_cast<unsigned char>(c);
+        return u < '0' || u > '9';
+    }
+};
+
 #if defined(__SSE2__)
 // Bit i set when byte i of v is in the class.
 template <typename Class>
@@ -229,6 +245,11 @@ inline std::size_t find_either_byte(const char* p, std::size_t n, char a, char b
 // How many of the n bytes at p, from the first on, equal `byte`.
 inline std::size_t span_of_byte(const char* p, std::size_t n, char byte) {
     return byte_class::first_in(p, n, byte_class::Other{byte});
+}
+
+// How many of the n bytes at p, from the first on, are decimal digits.
+inline std::size_t digit_span(const char* p, std::size_t n) {
+    return byte_class::first_in(p, n, byte_class::NotDigit{});
 }
 
 // How many of the n bytes at p, from the first on, are white space.

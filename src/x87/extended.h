@@ -8,6 +8,7 @@
 // not emit on its own, or not where the program needs them, are functions of namespace unit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "x87/fp_constants.h"
@@ -61,6 +62,18 @@ using x87::pi;
 inline std::int32_t digit_step(Extended& m) {
     std::int32_t d = truncate_to_int(m);
     m = (m - (Extended)d) * 10.0;
+    return d;
+}
+
+// The number reader's digit fold: d folded with each of the n decimal digits at `digits` in
+// turn, as d times ten, rounded, plus the digit (fmul, fiadd), with a wait after each, so
+// that an overflow traps at its digit. The software unit takes most digits in a few integer
+// instructions.
+inline Extended fold_digits(Extended d, const char* digits, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        d = d * 10.0 + static_cast<Extended>(digits[i] - '0');
+        wait();
+    }
     return d;
 }
 

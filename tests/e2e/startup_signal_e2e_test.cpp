@@ -1,12 +1,15 @@
-// A SIGFPE from another process that arrives while the program installs its SIGFPE entry.
-// strace queues the signal as the installing call enters the kernel, so it is delivered
-// the moment that call returns, before the program's next instruction: the narrowest
-// window there is, hit every time, with no timing involved.
+// SIGFPE from another process during the program's start. First the one that arrives
+// while the program installs its SIGFPE entry: strace queues the signal as the installing
+// call enters the kernel, so it is delivered the moment that call returns, before the
+// program's next instruction: the narrowest window there is, hit every time, with no
+// timing involved. Then a storm of them over the whole run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -101,5 +104,34 @@ INSTANTIATE_TEST_SUITE_P(Runs, SigfpeDuringInstallation, testing::ValuesIn(cases
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
+
+// A storm: SIGFPE ignored at exec, as a shell may leave it, and sent without a pause from
+// the moment the program runs to its end, so that one arrives at every step of the start,
+// the installation of the entry included. Every run is whole.
+TEST(SigfpeStorm, FromTheStartToTheEndLeavesTheRunWhole) {
+    if (calc::test::emulated) GTEST_SKIP() << "a storm of signals kills qemu-user itself";
+    const int runs = 20;
+    for (int i = 0; i < runs; ++i) {
+        Launch launch;
+        launch.in = Handle::bytes(example_input);
+        launch.sigfpe_ignored = true;
+        launch.timeout = std::chrono::seconds(10);
+        Child child(launch);
+        siginfo_t info{};
+        const auto give_up = std::chrono::steady_clock::now() + launch.timeout;
+        while (std::chrono::steady_clock::now() < give_up) {
+            kill(child.pid(), SIGFPE);
+            info.si_pid = 0;
+            if (waitid(P_PID, static_cast<id_t>(child.pid()), &info, WEXITED | WNOHANG | WNOWAIT) ==
+                    0 &&
+                info.si_pid != 0)
+                break;
+        }
+        Result r = child.finish();
+        ASSERT_EQ(r.out, transcript(example_ab, example_x)) << "run " << i << ": " << ending(r);
+        ASSERT_EQ(r.err, "") << "run " << i;
+        ASSERT_EQ(ending(r), exited(0)) << "run " << i;
+    }
+}
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include "program/signal.h"
 
 #include <gtest/gtest.h>
+#include <alloca.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/signals_posix.h"
 #include "runtime/exit.h"
@@ -216,6 +222,44 @@ TEST(SigfpeEntryDeathTest, UnitTrapWhileNotArmedEndsAsWithoutTheEntryEvenWhenIgn
         _exit(7);
     };
     EXPECT_EXIT(trap(), ::testing::KilledBySignal(SIGFPE), test::nothing_before_the_signal);
+}
+
+// The bounds of the main thread's stack mapping, from /proc/self/maps; false when absent.
+bool main_stack_mapping(std::uintptr_t& start, std::uintptr_t& end) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.ends_with("[stack]")) continue;
+        std::istringstream fields(line);
+        char dash = 0;
+        fields >> std::hex >> start >> dash >> end;
+        return dash == '-';
+    }
+    return false;
+}
+
+// The stack held where it is (a limit of its present size) and used up to its last 1 KiB,
+// too little for the kernel's signal frame; then a divide fault.
+__attribute__((noinline)) void divide_with_the_stack_used_up() {
+    std::uintptr_t start = 0, end = 0;
+    if (!main_stack_mapping(start, end)) _exit(125);
+    struct rlimit no_growth {};
+    getrlimit(RLIMIT_STACK, &no_growth);
+    no_growth.rlim_cur = end - start;
+    if (setrlimit(RLIMIT_STACK, &no_growth) != 0) _exit(126);
+    install_sigfpe_entry(sigfpe_entry);
+    volatile char here = 0;
+    std::uintptr_t room = reinterpret_cast<std::uintptr_t>(&here) - start;
+    volatile char* used = static_cast<volatile char*>(alloca(room - 1024));
+    used[0] = here;
+    divide(one, zero);
+}
+
+// A fault at the very end of the stack still reaches the entry and its report: the entry
+// runs on a stack of its own.
+TEST(SigfpeEntryDeathTest, RunsWhenTheStackHasNoRoomLeft) {
+    if (!test::integer_division_faults) GTEST_SKIP() << "integer division does not fault here";
+    if (test::emulated) GTEST_SKIP() << "qemu-user gives the program a stack of its own size";
+    EXPECT_EXIT(divide_with_the_stack_used_up(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
 }
 
 }  // namespace

@@ -183,5 +183,59 @@ TEST(Twin, DigitStepUnderEveryRounding) {
     EXPECT_EQ(found, 0);
 }
 
+// The number reader's digit fold, a span of digits in one operation on the twin, against
+// the x87's multiply and add per digit: values from 0 or from anywhere, spans of up to 60
+// digits (some all zeros), under every rounding control.
+TEST(Twin, FoldDigitsUnderEveryRounding) {
+    OperandPatterns patterns(0xF01D);
+    std::uint16_t saved = x87::control_word();
+    long found = 0;
+    for (long i = 0; i < operands_per_run() / 4; ++i) {
+        Bits d = patterns.below(2) == 0 ? Bits{0, 0} : patterns.operand();
+        char digits[60];
+        auto n = static_cast<std::size_t>(patterns.below(61));
+        bool zeros = patterns.below(4) == 0;
+        for (std::size_t k = 0; k < n; ++k)
+            digits[k] = zeros ? '0' : static_cast<char>('0' + patterns.below(10));
+        int rounding = static_cast<int>(i % 4);
+        auto control = static_cast<std::uint16_t>(all_masked | roundings[rounding]);
+
+        x87::load_control_word(control);
+        x87::clear_exceptions();
+        volatile long double hardware_d = layout::extended<long double>(d);
+        long double x = hardware_d;
+        for (std::size_t k = 0; k < n; ++k) {
+            hardware_d = x * 10.0 + static_cast<long double>(digits[k] - '0');
+            x = hardware_d;
+        }
+        auto hardware_flags = static_cast<unsigned>(x87::status_word() & x87::exception_flags);
+        Bits hardware_result = layout::parts_of(x);
+
+        unit::load_control_word(control);
+        unit::clear_exceptions();
+        volatile Extended twin_d = from_bits<Extended>(d);
+        Extended y = unit::fold_digits(twin_d, digits, n);
+        auto twin_flags = static_cast<unsigned>(unit::status_word() & x87::exception_flags);
+        Bits twin_result = bits_of(y);
+
+        if (hardware_flags == twin_flags &&
+            hardware_result.sign_exponent == twin_result.sign_exponent &&
+            hardware_result.significand == twin_result.significand)
+            continue;
+        if (++found <= 5) {
+            std::printf("digit fold under %s:", rounding_names[rounding]);
+            print("d", d);
+            std::printf(" digits %.*s x87", static_cast<int>(n), digits);
+            print("", hardware_result);
+            std::printf(" %02X twin", hardware_flags);
+            print("", twin_result);
+            std::printf(" %02X\n", twin_flags);
+        }
+    }
+    x87::load_control_word(saved);
+    x87::clear_exceptions();
+    EXPECT_EQ(found, 0);
+}
+
 }  // namespace
 }  // namespace calc::test

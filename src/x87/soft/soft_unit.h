@@ -22,6 +22,7 @@ using soft::status_word;
 using soft::wait;
 
 using soft::digit_step;
+using soft::fold_digits;
 
 using soft::compare_signalling;
 using soft::equal_signalling;

@@ -27,6 +27,7 @@
 #include "x87/soft/atan/bounds.h"
 #include "x87/soft/exp2/bounds.h"
 #include "x87/soft/log2/bounds.h"
+#include "x87/soft/trig/bounds.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ const Bound bounds[] = {
     {"log2", "wide_near_one_bound", calc::soft::log2::wide_near_one_bound, -254},
     {"log2", "wide_reduced_bound", calc::soft::log2::wide_reduced_bound, -236},
     {"log2", "wide_product_bound", calc::soft::log2::wide_product_bound, -254},
+    // fsin and fcos, fast path
+    {"trig", "sine_tail_bound", calc::soft::trig::sine_tail_bound, -128},
+    {"trig", "cosine_tail_bound", calc::soft::trig::cosine_tail_bound, -128},
+    {"trig", "small_sine_bound", calc::soft::trig::small_sine_bound, -127},  // t's binade
+    {"trig", "small_sine_bound", calc::soft::trig::small_sine_bound, -128},  // one below it
+    {"trig", "small_cosine_bound", calc::soft::trig::small_cosine_bound, -128},
+    {"trig", "table_bound", calc::soft::trig::table_bound, -128},
+    // fsin and fcos, wide path
+    {"trig", "wide_series_bound", calc::soft::trig::wide_series_bound, -255},
+    {"trig", "wide_bound", calc::soft::trig::wide_bound, -256},  // the cosine; the sine, two places
+    {"trig", "wide_bound", calc::soft::trig::wide_bound, -255},  // the sine shifted one place
 };
 
 struct Marker {
@@ -210,16 +222,15 @@ TEST(BoundProofs, EveryProvedConstantIsTheCode) {
     }
 }
 
-// Every constant a proved family's bounds.h declares has its rows above.
+// Every constant a family's bounds.h declares has its rows above.
 TEST(BoundProofs, EveryDeclaredConstantHasARow) {
     static const std::regex declared(R"(inline constexpr [^=]*\b([a-z_0-9]+) =)");
-    std::set<std::string> families;
-    for (const Bound& b : bounds) families.insert(b.family);
     int headers = 0;
-    for (const auto& family : families) {
-        std::ifstream in(soft_folder / family / "bounds.h");
-        ASSERT_TRUE(in) << family << "/bounds.h";
+    for (const auto& folder : fs::directory_iterator(soft_folder)) {
+        std::ifstream in(folder.path() / "bounds.h");
+        if (!in) continue;
         ++headers;
+        std::string family = folder.path().filename().string();
         std::string line;
         while (std::getline(in, line)) {
             std::smatch m;
@@ -229,7 +240,7 @@ TEST(BoundProofs, EveryDeclaredConstantHasARow) {
             EXPECT_TRUE(listed) << family << "::" << m[1] << " has no proof listed here";
         }
     }
-    EXPECT_GE(headers, 3);
+    EXPECT_GE(headers, 4);
 }
 
 // A marker names the figure its own line states, so that the figure in the goal or the

@@ -3,6 +3,7 @@
 // there). The general operations behind their short paths are basic/general.h's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "x87/trap_handler.h"
@@ -75,6 +76,12 @@ Extended exp2_minus_1(Extended x);
 // multiply) in their order. One operation here, because the three would take apart and
 // put together the same value in turn for every digit.
 std::int32_t digit_step(Extended& m);
+// The number reader's digit fold: d folded with each of the n decimal digits at `digits` in
+// turn, d x 10 + digit, the product rounded, then the sum, with the flags and traps of the
+// two operations in their order. One operation for the same reason, and because past the
+// twentieth digit or so each digit takes only a multiplication by ten, done in a few
+// integer instructions (see fold_digits.cpp).
+Extended fold_digits(Extended d, const char* digits, std::size_t n);
 
 }  // namespace soft
 }  // namespace calc
