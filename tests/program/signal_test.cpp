@@ -246,7 +246,7 @@ __attribute__((noinline)) void divide_with_the_stack_used_up() {
     getrlimit(RLIMIT_STACK, &no_growth);
     no_growth.rlim_cur = end - start;
     if (setrlimit(RLIMIT_STACK, &no_growth) != 0) _exit(126);
-    install_sigfpe_entry(sigfpe_entry);
+    platform::install_fault_entry(fault_entry);
     volatile char here = 0;
     std::uintptr_t room = reinterpret_cast<std::uintptr_t>(&here) - start;
     volatile char* used = static_cast<volatile char*>(alloca(room - 1024));
