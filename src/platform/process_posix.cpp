@@ -256,7 +256,8 @@ std::uint64_t memory_limit(MemoryLimit which) {
 }
 
 // The kernel puts the program's path first, at the very top, one pointer's width below the
-// end of the mapping; the auxiliary vector says where.
+// end of the mapping; the auxiliary vector says where. Without it the stack is taken to
+// start at the check, so that only what lies below counts.
 std::uintptr_t stack_top(std::uintptr_t here) {
 #if defined(__linux__) && !defined(__wasm__)
     const char* path = reinterpret_cast<const char*>(getauxval(AT_EXECFN));

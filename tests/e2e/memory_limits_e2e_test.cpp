@@ -57,7 +57,8 @@ bool died_before_start(const Result& r) {
 
 // Whether a run that died got as far as the program's start: its last step before the
 // check (SIGXFSZ set to ignored) shows in a trace. The tracer runs without the limit;
-// prlimit sets it for the program alone.
+// prlimit sets it for the program alone. (Where strace cannot trace, no trace shows it,
+// and such a death is taken for the loader's.)
 bool reached_the_check(const std::string& input, int layout, unsigned long long stack_limit) {
     const char* dir = std::getenv("TMPDIR");
     const std::string trace = std::string(dir && *dir ? dir : "/tmp") +

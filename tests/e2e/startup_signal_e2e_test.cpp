@@ -35,7 +35,7 @@ std::string temp_path(const char* name) {
 // The ordinal, among the run's rt_sigaction calls, of the one that installs the program's
 // SIGFPE entry: the last handler set for SIGFPE before SIGPIPE is set to ignored (the next
 // step of the start), so that a sanitizer runtime's own calls before it do not count.
-// 0 when the trace shows no such call (or strace cannot trace here).
+// 0 when the trace shows no such call; -1 when strace cannot trace a child here.
 int entry_installation_ordinal() {
     const std::string trace = temp_path("complexcalc-sigaction-trace-");
     Launch probe;
@@ -48,7 +48,7 @@ int entry_installation_ordinal() {
         if (l.starts_with("rt_sigaction(")) calls.push_back(l);
     }
     unlink(trace.c_str());
-    if (ending(r) != exited(0)) return 0;
+    if (ending(r) != exited(0)) return -1;
     int entry = 0;
     for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
         if (calls[i].starts_with("rt_sigaction(SIGPIPE, {sa_handler=SIG_IGN")) return entry;
@@ -83,6 +83,7 @@ class SigfpeDuringInstallation : public testing::TestWithParam<Case> {};
 TEST_P(SigfpeDuringInstallation, EndsAsIfItCameJustAfter) {
     if (calc::test::emulated) GTEST_SKIP() << "strace would trace the emulator's calls";
     static const int ordinal = entry_installation_ordinal();
+    if (ordinal < 0) GTEST_SKIP() << "strace cannot trace a child process here";
     ASSERT_GT(ordinal, 0) << "no installation of the SIGFPE entry seen under strace";
     const Case& c = GetParam();
     Launch launch;

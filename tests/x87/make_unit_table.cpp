@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "x87/mpfr_reference.h"
-#include "x87/trig_reference.h"
 #include "x87/soft/soft_unit.h"
+#include "x87/soft/trig/reference.h"
 #include "x87/unit_operations.h"
 #include "x87/unit_table.h"
 #include "x87/x87.h"

@@ -95,9 +95,10 @@ function terminalLines() {
   return lines;
 }
 
-async function open(browser, url, viewport) {
+async function open(browser, url, viewport, prepare) {
   const page = await browser.newPage();
   const problems = [];
+  if (prepare) await prepare(page);
   page.on('pageerror', (e) => problems.push(String(e)));
   if (viewport) await page.setViewport(viewport);
   await page.goto(url, { timeout: deadline });
@@ -171,6 +172,22 @@ cases.focus_after_click_beside = async (browser, url) => {
   await dialogue(page, sample.slice(1), 1);
   return [...await compare(page, 'sample', sampleScreen), ...problems];
 };
+// A host that sends the module with another type than its own (a streaming compile
+// refuses it): the page compiles it from its bytes. (Served pages only.)
+const fs = require('fs');
+cases.module_of_another_type = async (browser, url, build) => {
+  if (url.startsWith('file:')) return [];
+  const module = fs.readFileSync(path.join(path.resolve(build), 'page', 'complexcalc-page.wasm'));
+  const { page, problems } = await open(browser, url, null, async (p) => {
+    await p.setRequestInterception(true);
+    p.on('request', (r) => {
+      if (!r.url().includes('complexcalc-page.wasm')) return r.continue();
+      return r.respond({ status: 200, contentType: 'application/octet-stream', body: module });
+    });
+  });
+  await dialogue(page, sample);
+  return [...await compare(page, 'sample', sampleScreen), ...problems];
+};
 // By keyboard alone: Shift-Tab leaves the terminal for Run again, Enter there starts a new
 // run with the terminal in focus.
 cases.keyboard_only = async (browser, url) => {
@@ -234,7 +251,7 @@ async function main() {
     for (const [name, run] of Object.entries(cases)) {
       let wrong;
       try {
-        wrong = await run(browser, site.url);
+        wrong = await run(browser, site.url, build);
       } catch (e) {
         wrong = [String(e && e.stack ? e.stack : e)];
       }

@@ -253,6 +253,49 @@ TEST(BoundProofs, EveryMarkedFigureIsItsLines) {
     }
 }
 
+// A line of code, as the scripts quote it: without its comment, its spaces collapsed.
+std::string normalized_code(std::string line) {
+    auto comment = line.find("//");
+    if (comment != std::string::npos) line.erase(comment);
+    std::string out;
+    for (char c : line) {
+        bool space = c == ' ' || c == '\t';
+        if (space && (out.empty() || out.back() == ' ')) continue;
+        out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// Each script quotes the lines of code whose arithmetic it follows (`#> code ...`): each is
+// a line of the unit's sources as they stand, so that a step changed in the code without
+// its proof shows.
+TEST(BoundProofs, EveryQuotedLineIsTheCode) {
+    std::set<std::string> code;
+    for (const auto& f : fs::recursive_directory_iterator(soft_folder)) {
+        auto ext = f.path().extension();
+        if (ext != ".cpp" && ext != ".h" && ext != ".inc") continue;
+        std::ifstream in(f.path());
+        std::string line;
+        while (std::getline(in, line)) code.insert(normalized_code(line));
+    }
+    static const std::regex quoted(R"((#|//)> code (.*)$)");
+    int quotes = 0;
+    for (const auto& script : scripts()) {
+        std::ifstream in(script);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch m;
+            if (!std::regex_search(line, m, quoted)) continue;
+            ++quotes;
+            EXPECT_TRUE(code.count(normalized_code(m[2])))
+                << script.filename().string() << ":" << number
+                << " quotes a line no source holds: " << m[2];
+        }
+    }
+    EXPECT_GT(quotes, 0);
+}
+
 // What one script assumes of a step another proves, with the same figure.
 TEST(BoundProofs, EveryAssumptionIsProved) {
     auto markers = all_markers();

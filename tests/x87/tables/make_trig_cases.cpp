@@ -1,4 +1,4 @@
-// Writes tests/x87/trig_cases.inc: operands of fsin and fcos chosen for each path of the
+// Writes tests/x87/soft/trig/cases.inc: operands of fsin and fcos chosen for each path of the
 // software unit (or found here by search, near rounding boundaries and beside multiples of
 // p / 2), with the correctly rounded results of the sine and cosine of the argument reduced
 // exactly by p / 2, p the unit's 66-bit pi, under the four rounding modes and their flags,
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "x87/trig_reference.h"
+#include "x87/soft/trig/reference.h"
 
 namespace {
 
@@ -51,6 +51,21 @@ double hardness(bool cosine, Bits x) {
     double out = mpfr_zero_p(d) ? -1000 : mpfr_get_exp(d) - 1;
     mpfr_clears(v, r, d, nullptr);
     return out;
+}
+
+// The path a row built for the approximations is meant to take: none of them when the
+// reduced argument t is tiny (below 2^-32 for a sine of t, 2^-33 for a cosine), whose
+// result is that of a value just below t or 1.
+const char* meant_path(const Case& c) {
+    if (std::string(c.path) != "fast") return c.path;
+    mpfr_t r;
+    mpfr_init2(r, working);
+    std::uint64_t k = reference().reduced(r, c.x);
+    bool take_cosine = c.cosine != ((k & 1) != 0);
+    mpfr_abs(r, r, MPFR_RNDN);
+    bool tiny = mpfr_cmp_ui_2exp(r, 1, take_cosine ? -33 : -32) < 0;
+    mpfr_clear(r);
+    return tiny ? "tiny" : c.path;
 }
 
 void print_bits(std::FILE* out, Bits b) {
@@ -232,8 +247,8 @@ int main(int argc, char** argv) {
             std::fprintf(out, ", ");
             print_bits(out, b);
         }
-        std::fprintf(out, ", {0x%02X, 0x%02X, 0x%02X, 0x%02X}, TrigPath::%s, \"%s", flags[0],
-                     flags[1], flags[2], flags[3], c.path, c.what.c_str());
+        std::fprintf(out, ", {0x%02X, 0x%02X, 0x%02X, 0x%02X}, Path::%s, \"%s", flags[0],
+                     flags[1], flags[2], flags[3], meant_path(c), c.what.c_str());
         if (path == "fast" || path == "wide")
             std::fprintf(out, " [2^%.0f from a boundary]", hardness(c.cosine, c.x));
         std::fprintf(out, "\"},\n");

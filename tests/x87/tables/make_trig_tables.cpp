@@ -1,4 +1,4 @@
-// Writes the constants of the software unit's fsin and fcos (src/x87/soft/trig_tables.inc)
+// Writes the constants of the software unit's fsin and fcos (src/x87/soft/trig/tables.inc)
 // from GNU MPFR at 400 bits: half the unit's 66-bit pi p, which the reduction divides by,
 // and the sine and cosine of j/64 for j = 1 ... 50, the points the fast path's table
 // expands around (the reduced argument is at most p/4 < 50.5/64).
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "x87/trig_reference.h"
+#include "x87/soft/trig/reference.h"
 
 namespace {
 

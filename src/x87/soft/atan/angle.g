@@ -5,6 +5,9 @@
 # constants truncated to 256 bits.
 #   v - (c - a) = (trunc(c) - c) - (a' - a) for an angle a' within its own bound of a.
 # Inputs: c, any of these constants, in [0, 4].
+# The code it follows, line by line:
+#> code if (r.swapped) angle = high_words(atan_half_pi) - angle, error += atan::reflection_bound;
+#> code if (r.x_negative) angle = all_words(atan_pi) - angle, error += atan::reflection_bound;
 @t126 = fixed<-126,dn>;
 @t254 = fixed<-254,dn>;
 

@@ -13,6 +13,10 @@
 #     (quotient_step.g), P within atan.fast_remainder of A = arctan(Q)/Q (series.sollya),
 #     A in [0.9999, 1].
 # The exact values: arctan Q = Q A = M A sc.
+# The code it follows, line by line:
+#> code u128 fixed = shift >= 128 ? 0 : r.m >> shift;
+#> code u128 p = multiply_high(r.m, atan_quotient(multiply_high(fixed, fixed)));
+#> code return angle_of(r, -r.e >= 128 ? 0 : p >> -r.e, atan::series_angle_bound);
 @t126 = fixed<-126,dn>;
 @t128 = fixed<-128,dn>;
 

@@ -14,6 +14,14 @@
 #     of eleven terms at W = D^2 (quotient_step.g), P within atan.fast_remainder of
 #     A = arctan(D)/D (series.sollya), A in [0.9999, 1] for D <= 2^-6.
 # The exact values: D = (Q - J)/(1 + Q J), arctan Q = TJ + arctan D = TJ + D A.
+# The code it follows, line by line:
+#> code int shift = (quotient.digits >> 127) != 0 ? 0 : 1;
+#> code u128 q = r.m >> -r.e;
+#> code auto j = static_cast<unsigned>(q >> 121);
+#> code u128 numerator = q - (u128{j} << 121);
+#> code u128 denominator = (u128{1} << 127) + (q >> 6) * j + (((q & 63) * j) >> 6);
+#> code return {j, divide_fraction(numerator, denominator)};
+#> code u128 arctan_d = multiply_high(step.d, atan_quotient(multiply_high(step.d, step.d)));
 @t126 = fixed<-126,dn>;
 @t127 = fixed<-127,dn>;
 @t128 = fixed<-128,dn>;

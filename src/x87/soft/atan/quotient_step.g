@@ -14,6 +14,9 @@
 #   S, the exact partial sum: 1/(2k + 1) - W S'' with W S'' <= 2^-12, so in [0, 1].
 #   s - S: the induction hypothesis. The first s, the entry for k = 10 alone, lies within
 #     a unit of 2^-127 of S = 1/21, inside E: so every s does, s_0 included.
+# The code it follows, line by line:
+#> code constexpr int fast_terms = 11;
+#> code s = high_words(atan_odd_reciprocals[k]) - multiply_high(w, s);
 @trunc = fixed<-127,dn>;
 
 cc = trunc(c);

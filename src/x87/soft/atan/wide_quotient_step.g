@@ -15,6 +15,9 @@
 #   S, the exact partial sum: in [0, 1] (quotient_step.g).
 #   s - S: the induction hypothesis; the first s, the entry for k = 21, lies within a
 #     unit.
+# The code it follows, line by line:
+#> code constexpr int wide_terms = 22;
+#> code s = all_words(atan_odd_reciprocals[k]) - multiply_high(w, s);
 @trunc = fixed<-255,dn>;
 
 cc = trunc(c);

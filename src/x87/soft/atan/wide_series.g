@@ -11,6 +11,9 @@
 #   e3, e3w: what multiply_high of two 256-bit numbers leaves out, at most three units.
 #   s0 = atan_quotient(w): within atan.wide_quotient_error of P at W = Q^2
 #     (wide_quotient_step.g), P within atan.wide_remainder of A = arctan(Q)/Q.
+# The code it follows, line by line:
+#> code U256 fixed = shift >= 256 ? U256{0, 0} : shift_right(q, shift);
+#> code U256 p = multiply_high(q, atan_quotient(multiply_high(fixed, fixed)));
 @t254 = fixed<-254,dn>;
 
 w = qf * qf - e3w;          # multiply_high(fixed, fixed)

@@ -13,6 +13,13 @@
 #     terms at W = D^2 (wide_quotient_step.g), P within atan.wide_remainder of
 #     A = arctan(D)/D (series.sollya).
 # The exact values: D = (Q - J)/(1 + Q J), arctan Q = TJ + D A.
+# The code it follows, line by line:
+#> code return shift_left(U256{r.quotient.digits, r.quotient.next()}, r.shift);
+#> code auto j = static_cast<unsigned>(fixed.high >> 121);
+#> code U256 numerator = fixed - U256{u128{j} << 121, 0};
+#> code U256 product = U256{scaled.high * j + low.high, low.low} + U256{0, ((fixed.low & 63) * j) >> 6};
+#> code U256 denominator = U256{u128{1} << 127, 0} + product;
+#> code U256 arctan_d = multiply_high(step.d, atan_quotient(multiply_high(step.d, step.d)));
 @t254 = fixed<-254,dn>;
 @t255 = fixed<-255,dn>;
 @t256 = fixed<-256,dn>;

@@ -1,15 +1,10 @@
 // fldpi, fldln2, fldl2e: the unit's 66-bit constants rounded under the rounding control.
+#include "x87/soft/basic/constants.h"
+
 #include "x87/soft/core/format.h"
 
 namespace calc::soft {
 namespace {
-
-// The 64 leading bits of the significand and the two after them.
-struct Constant {
-    std::uint16_t sign_exponent;
-    std::uint64_t significand;
-    unsigned extra;
-};
 
 Extended load_constant(const Constant& c) {
     bool half = (c.extra & 2) != 0;
@@ -19,16 +14,7 @@ Extended load_constant(const Constant& c) {
     return Extended::from_parts(c.sign_exponent, s);
 }
 
-constexpr Constant pi_constant{0x4000, 0xC90FDAA22168C234, 3};
-constexpr Constant ln_2_constant{0x3FFE, 0xB17217F7D1CF79AB, 3};
-constexpr Constant log2_e_constant{0x3FFF, 0xB8AA3B295C17F0BB, 2};
-
 }  // namespace
-
-Unpacked reduction_pi() {
-    return Unpacked{false, 1,
-                    (u128{pi_constant.significand} << 64) | (u128{pi_constant.extra} << 62)};
-}
 
 Extended pi() {
     return load_constant(pi_constant);

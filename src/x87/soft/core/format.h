@@ -169,7 +169,4 @@ inline bool unsupported_or_nan(Extended x, Kind k, Extended& result) {
     return false;
 }
 
-// The unit's 66-bit pi, exactly, as its sine and cosine reduce by it.
-Unpacked reduction_pi();
-
 }  // namespace calc::soft

@@ -15,6 +15,11 @@
 #   S, the exact partial sum: sum of tau^i/(n + i)!, in [0, 1.003] for every n.
 #   s - S: the induction hypothesis; the first s, the entry 1/13! alone, lies within a
 #     unit.
+# The code it follows, line by line:
+#> code constexpr int fast_terms = 13;
+#> code u128 c = high_words(exp2_reciprocal_factorials[n - 1]);
+#> code u128 p = multiply_high(t, s);
+#> code s = negative ? c - p : c + p;
 @t127 = fixed<-127,dn>;
 
 cc = t127(c);

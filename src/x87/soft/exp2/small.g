@@ -9,6 +9,10 @@
 #     at tau = +-T (series_step.g), P within exp2.fast_remainder of
 #     A = (e^tau - 1)/tau (series.sollya), A in [0.997, 1.003].
 # The exact value: |2^x - 1| = T A = m ln2 A sc, T = |x| ln 2.
+# The code it follows, line by line:
+#> code u128 tf = multiply_high(x.m, high_words(exp2_ln_2));
+#> code u128 t = shift >= 128 ? 0 : tf >> shift;
+#> code u128 r = multiply_high(tf, expm1_quotient(t, x.negative));
 @t126 = fixed<-126,dn>;
 @t127 = fixed<-127,dn>;
 @t128 = fixed<-128,dn>;

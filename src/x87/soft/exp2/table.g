@@ -10,6 +10,13 @@
 #   s0 = expm1_quotient(t): within exp2.series_error of P at tau = +-R ln 2 (series_step.g),
 #     P within exp2.fast_remainder of A = (e^tau - 1)/tau (series.sollya).
 # The exact values: |2^r - 1| = R ln2 A = PR; 2^x - 1 = PW - 1 +- PW PR.
+# The code it follows, line by line:
+#> code __int128 k = (fixed + (__int128{1} << 117)) >> 118;
+#> code u128 t = multiply_high(static_cast<u128>(r_negative ? -r : r) << 4, high_words(exp2_ln_2));
+#> code u128 p = multiply_high(t, expm1_quotient(t, r_negative));
+#> code u128 power = high_words(exp2_powers[k + 64]);
+#> code u128 product = multiply_high(power, p << 1);
+#> code u128 v = power - (u128{1} << 126) + (r_negative ? -product : product);
 @t126 = fixed<-126,dn>;
 @t127 = fixed<-127,dn>;
 @t128 = fixed<-128,dn>;

@@ -10,6 +10,10 @@
 #     at tau = +-T (wide_series_step.g), P within exp2.wide_remainder of
 #     A = (e^tau - 1)/tau (series.sollya), A in [0.72, 1.45].
 # The exact value: |2^x - 1| = T A = m ln2 A sc, T = |x| ln 2.
+# The code it follows, line by line:
+#> code U256 tf = multiply_high(U256{x.m, 0}, all_words(exp2_ln_2));
+#> code U256 t = shift >= 256 ? U256{0, 0} : shift_right(tf, shift);
+#> code U256 r = multiply_high(tf, expm1_quotient(t, x.negative));
 @t256 = fixed<-256,dn>;
 
 L = t256(ln2);

@@ -15,6 +15,10 @@
 #     in [0, 1/n!]. So S in [0, 1.45] for every n.
 #   s - S: the induction hypothesis; the first s, the entry 1/54! alone, lies within a
 #     unit.
+# The code it follows, line by line:
+#> code constexpr int wide_terms = 54;
+#> code U256 c = all_words(exp2_reciprocal_factorials[n - 1]);
+#> code U256 p = multiply_high(t, s);
 @t255 = fixed<-255,dn>;
 
 cc = t255(c);

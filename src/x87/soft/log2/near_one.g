@@ -16,6 +16,13 @@
 #   S5 in [0, 0.25], the exact sum of the terms from the sixth on (series64_step.g), q5
 #     the code's 64-bit sum, within log2.series64_error of it.
 #   S0 = P(r), within log2.remainder of Q(r) (series.sollya); Q(r) in [1.43, 1.45].
+# The code it follows, line by line:
+#> code u128 u = shift >= 128 ? 0 : x.r_m >> shift;
+#> code u128 t = multiply_high(u, q);
+#> code u128 b = high_words(series[n]);
+#> code q = r_negative ? b + t : b - t;
+#> code u128 m = multiply_high_64(static_cast<std::uint64_t>(high_half(x.r_m)), q);
+#> code return a * high_half(b) + ((a * low_half(b)) >> 64);
 @t126 = fixed<-126,dn>;
 @t127 = fixed<-127,dn>;
 @t128 = fixed<-128,dn>;

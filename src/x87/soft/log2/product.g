@@ -6,6 +6,11 @@
 #   wide: multiply_high(U256{y.m, 0}, m) lies at most three units of 2^-254 below it.
 # Inputs: y, m in [1, 2]; Lg, the true log2 X scaled as m, with m - Lg within a unit of m's
 # last bit (2^-127 fast, 2^-255 wide); e3 in [0, 3 x 2^-254].
+# The code it follows, line by line:
+#> code u128 p = multiply_high_64(static_cast<std::uint64_t>(high_half(y.m)), m);
+#> code u128 p_error = error + log2::product_bound;
+#> code U256 p = multiply_high(U256{y.m, 0}, m);
+#> code u128 p_error = error + log2::wide_product_bound;
 @t126 = fixed<-126,dn>;
 
 p = t126(y * m);

@@ -16,6 +16,13 @@
 #     Q(r) (series.sollya); Q(r) in [1.43, 1.46].
 #   Lc = -log2(c_j) in [0, 1]: the table's entry rounded to nearest at 2^-256, its leading
 #     words shifted to units of 2^-108. k, an integer, adds nothing to the error.
+# The code it follows, line by line:
+#> code u128 z = shift_right(multiply_full(m, reciprocal[j]), 16).low;
+#> code u128 u = (r_negative ? one - z : z - one) << 1;
+#> code u128 rq = multiply_high(u, series_of(u, r_negative));
+#> code auto t = static_cast<__int128>(high_words(log2_of_inverse[j]) >> 20);
+#> code auto s = static_cast<__int128>(rq >> 19);
+#> code __int128 sum = k + t + (r_negative ? -s : s);
 @t108 = fixed<-108,dn>;
 @t127 = fixed<-127,dn>;
 @n255 = fixed<-255,ne>;

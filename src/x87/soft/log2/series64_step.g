@@ -13,6 +13,12 @@
 #   S, the exact partial sum: c - r S'' with |r S''| <= 2^-8 x 0.25, in [0, 0.25].
 #   q - S: the induction hypothesis; the first q, the entry for n = 11 alone, lies within
 #     a unit.
+# The code it follows, line by line:
+#> code constexpr int fast_terms = 12;
+#> code constexpr int split = 5;
+#> code auto u64 = static_cast<std::uint64_t>(u >> 64);
+#> code auto t = static_cast<std::uint64_t>((u128{u64} * q64) >> 64);
+#> code q64 = r_negative ? series[n][0] + t : series[n][0] - t;
 @t63 = fixed<-63,dn>;
 @t64 = fixed<-64,dn>;
 @n255 = fixed<-255,ne>;

@@ -8,6 +8,9 @@
 #   q0 = series_of(u): within log2.wide_series_error of P(r), the polynomial of 29 terms,
 #     which lies within log2.wide_remainder of Q(r) (series.sollya), Q(r) in [1.43, 1.45].
 #   e3: what multiply_high of two 256-bit numbers leaves out, at most three units.
+# The code it follows, line by line:
+#> code U256 u = shift >= 256 ? U256{0, 0} : shift_right(r, shift);
+#> code U256 m = multiply_high(r, q);
 @t256 = fixed<-256,dn>;
 
 r = sg * R;

@@ -15,6 +15,13 @@
 #     after; ds: the shift of |r| Q to units of 2^-236, truncated, with r's sign.
 #   Lc = -log2(c_j) in [0, 1]: the table's entry rounded to nearest at 2^-256, shifted to
 #     units of 2^-236. k, an integer, adds nothing to the error.
+# The code it follows, line by line:
+#> code shift_left(multiply_full(x.M.high, c), 120) + shift_right(multiply_full(x.M.low, c), 8);
+#> code U256 u = shift_right(r_negative ? negated(r) : r, 7);
+#> code U256 rq = multiply_high(u, series_of(u, r_negative));
+#> code U256 t = shift_right(all_words(log2_of_inverse[j]), 20);
+#> code U256 s = shift_right(rq, 19);
+#> code U256 sum = (x.k < 0 ? negated(k) : k) + t + (r_negative ? negated(s) : s);
 @t236 = fixed<-236,dn>;
 @n256 = fixed<-256,ne>;
 

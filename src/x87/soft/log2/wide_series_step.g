@@ -13,6 +13,10 @@
 #   S, the exact partial sum: c - r S'' with |r S''| <= 2^-8 x 1.45, in [0, 1.45].
 #   q - S: the induction hypothesis; the first q, the entry for n = 28 alone, lies within
 #     half a unit.
+# The code it follows, line by line:
+#> code constexpr int wide_terms = 29;
+#> code U256 t = multiply_high(u, q);
+#> code U256 b = all_words(series[n]);
 @n255 = fixed<-255,ne>;
 
 cc = n255(c);

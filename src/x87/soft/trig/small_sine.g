@@ -10,6 +10,9 @@
 #   The value falls below 2^e only when m (1 - ts) < 1, so m < 1 + 2^-16: there t <
 #     2^-8 (1 + 2^-13) and TS lies within trig.sine_remainder_near of T (the b inputs).
 # The exact value, in units of t's binade: m sin t / t = m (1 - T).
+# The code it follows, line by line:
+#> code u128 m = t.m - multiply_high(t.m, sine_tail(z));
+#> code return Approximation{negative, s.e, s.m, trig::small_sine_bound};
 @t127 = fixed<-127,dn>;
 
 v = m - t127(m * ts);       # t.m - multiply_high(t.m, sine_tail(z))

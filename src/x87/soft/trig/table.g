@@ -13,6 +13,18 @@
 #     (tails.g), T in [0, 2^-14/6], C in [0, 2^-15].
 #   e1, e2: multiply_high truncates |d| ts and the entry times |sin d|, the sign of d
 #     coming after: each within a unit of 2^-128 on either side.
+# The code it follows, line by line:
+#> code std::uint64_t j = static_cast<std::uint64_t>((t + (u128{1} << 121)) >> 122);
+#> code u128 d = d_negative ? point - t : t - point;
+#> code u128 z = multiply_high(d, d);
+#> code u128 sine_d = d - multiply_high(d, sine_tail(z));
+#> code u128 one_minus_cosine_d = cosine_tail(z);
+#> code u128 left = p.sine - multiply_high(p.sine, one_minus_cosine_d);
+#> code u128 right = multiply_high(p.cosine, sine_d);
+#> code value = d_negative ? left - right : left + right;
+#> code u128 left = p.cosine - multiply_high(p.cosine, one_minus_cosine_d);
+#> code u128 right = multiply_high(p.sine, sine_d);
+#> code value = d_negative ? left + right : left - right;
 @n128 = fixed<-128,ne>;
 @t128 = fixed<-128,dn>;
 

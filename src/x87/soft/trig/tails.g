@@ -15,6 +15,21 @@
 # The exact values: TS and TC the polynomials with coefficients 1/n! at Z = x^2; T and C
 # the true 1 - sin x / x and 1 - cos x, within trig.sine_remainder and
 # trig.cosine_remainder of them.
+# The code it follows, line by line:
+#> code return n == 2 ? u128{1} << 127 : ~u128{0} / factorial(n);
+#> code return high_half(a) * high_half(b);
+#> code u128 s = c9 - multiply_high_halves(z, c11);
+#> code s = c7 - multiply_high(z, s);
+#> code s = c5 - multiply_high(z, s);
+#> code s = c3 - multiply_high(z, s);
+#> code u128 s = c10 - multiply_high_halves(z, c12);
+#> code s = c8 - multiply_high_halves(z, s);
+#> code s = c6 - multiply_high(z, s);
+#> code s = c4 - multiply_high(z, s);
+#> code s = c2 - multiply_high(z, s);
+#> code return multiply_high(z, s);
+#> code u128 z = multiply_high(t.m, t.m) >> shift;
+#> code return Approximation{negative, -1, 0 - cosine_tail(z), trig::small_cosine_bound};
 @t64 = fixed<-64,dn>;
 @t128 = fixed<-128,dn>;
 

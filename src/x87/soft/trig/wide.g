@@ -13,6 +13,11 @@
 #     [0.9003, 1], cos t in [0.7071, 1].
 #   The sine's product needs two places only when it is below 1: m h < 1, so m < 1.125
 #     there (the b inputs).
+# The code it follows, line by line:
+#> code U256 z = shift >= 256 ? U256{0, 0} : shift_right(multiply_high(m, m), shift);
+#> code if (a.cosine) return WideApproximation{a.negative, -1, shift_left(h, 1), trig::wide_bound};
+#> code U256 product = multiply_high(m, h);
+#> code int places = product.high >> 126 != 0 ? 1 : 2;
 @t256 = fixed<-256,dn>;
 
 Z = (m * sc) * (m * sc);

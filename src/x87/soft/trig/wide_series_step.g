@@ -11,6 +11,9 @@
 #     truncates the quotient, at most a unit below.
 #   H, the exact nested value so far: 1 - Z H''/D with Z/D <= 0.31, so in [0.69, 1].
 #   h - H: the induction hypothesis; the loop starts from h = H = 1 exactly.
+# The code it follows, line by line:
+#> code h = one - divide_small(multiply_high(z, h), a * (a + 1));
+#> code auto a = static_cast<std::uint64_t>(2 * n + first - 2);
 h1 = 1 - ((z * h - e3) / D - eq);
 H1 = 1 - Z * H / D;
 

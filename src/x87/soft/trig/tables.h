@@ -1,4 +1,4 @@
-// The literals of fsin and fcos (trig_tables.inc, written by a generator that checks them
+// The literals of fsin and fcos (tables.inc, written by a generator that checks them
 // against MPFR) in the types the paths use.
 #pragma once
 
@@ -15,6 +15,6 @@ struct TablePoint {
     u128 cosine;
 };
 
-#include "x87/soft/trig_tables.inc"
+#include "x87/soft/trig/tables.inc"
 
 }  // namespace calc::soft::trig

@@ -1,6 +1,6 @@
 // The argument of fsin and fcos reduced exactly by the unit's 66-bit pi.
-#include "x87/soft/trig_constants.h"
-#include "x87/soft/trig_paths.h"
+#include "x87/soft/trig/paths.h"
+#include "x87/soft/trig/tables.h"
 
 namespace calc::soft {
 

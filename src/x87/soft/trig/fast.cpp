@@ -6,8 +6,8 @@
 #include <bit>
 
 #include "x87/soft/trig/bounds.h"
-#include "x87/soft/trig_constants.h"
-#include "x87/soft/trig_paths.h"
+#include "x87/soft/trig/paths.h"
+#include "x87/soft/trig/tables.h"
 
 namespace calc::soft {
 namespace {
@@ -113,7 +113,7 @@ Approximation table_sine_cosine(const TrigArgument& a, u128 t) {
 // of two. So sin t lies strictly between that boundary and t, and rounds, flags and
 // tininess alike, as t less one unit of 2^-128 relative does. Below 2^-33, cos t lies in
 // (1 - 2^-67, 1), above the midpoint 1 - 2^-65: it rounds as any value just below 1, to 1
-// or to 1 - 2^-64 toward zero. (Neither is ever t or 1 itself: see extended_sin.cpp.)
+// or to 1 - 2^-64 toward zero. (Neither is ever t or 1 itself: see entry.cpp.)
 [[gnu::always_inline]] inline bool tiny_result(const TrigArgument& a, Extended& result) {
     const Unpacked& t = a.r;
     if (a.cosine) {
@@ -145,14 +145,23 @@ Approximation trig_fast_approximation(const TrigArgument& a) {
     return approximation(a);
 }
 
-// The approximation made inexact: the true value is never representable, and the sticky
-// bit keeps the precision flag when the approximation happens to end in 64 zeros; it moves
-// the value by less than one unit, which the bound takes in. (The paths are inlined here:
-// a call and a returned structure each would cost the fast path its speed.)
-bool trig_fast(const TrigArgument& a, Extended& result) {
-    if (tiny_result(a, result)) return true;
-    Approximation f = approximation(a);
-    return round_if_decided(f.negative, f.e, f.m | 1, f.error + 1, result);
+// The approximations made inexact: the true value is never representable, and the sticky
+// bit keeps the precision flag when an approximation happens to end in zeros; it moves the
+// value by less than one unit, which a unit more of error takes in. (The fast path is
+// inlined here: a call and a returned structure each would cost it its speed.)
+Decided trig_settled(const TrigArgument& a, bool skip_fast) {
+    Extended result;
+    if (tiny_result(a, result)) return {result, Path::tiny};
+    return fast_then_wide(
+        [&] {
+            Approximation f = approximation(a);
+            return Approximation{f.negative, f.e, f.m | 1, f.error + 1};
+        },
+        [&] {
+            WideApproximation w = trig_wide_approximation(a);
+            return WideApproximation{w.negative, w.e, U256{w.m.high, w.m.low | 1}, w.error + 1};
+        },
+        skip_fast);
 }
 
 }  // namespace calc::soft

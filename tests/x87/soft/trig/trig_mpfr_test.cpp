@@ -17,8 +17,8 @@
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
 #include "x87/soft/core/fixed.h"
-#include "x87/soft/trig_paths.h"
-#include "x87/trig_reference.h"
+#include "x87/soft/trig/paths.h"
+#include "x87/soft/trig/reference.h"
 #include "x87/unit_operations.h"
 
 namespace calc::test {
@@ -161,9 +161,9 @@ TEST(TrigAgainstMpfr, PatternedOperandsEveryMode) {
             soft::TrigArgument a = soft::reduce_trig(x, cosine != 0);
             measure_bounds(v, a, largest);
             mpfr_clear(v);
-            Extended scratch;
             unit::clear_exceptions();
-            if (!soft::trig_fast(a, scratch)) ++wide[cosine];
+            soft::Decided d = cosine != 0 ? soft::cosine_traced(x) : soft::sine_traced(x);
+            if (d.path != soft::Path::fast && d.path != soft::Path::tiny) ++wide[cosine];
         }
     }
     EXPECT_EQ(misrounded[0], 0);

@@ -7,17 +7,18 @@
 
 #include "x87/extended.h"
 #include "x87/fp_constants.h"
-#include "x87/soft/core/format.h"
-#include "x87/soft/trig_constants.h"
-#include "x87/soft/trig_paths.h"
-#include "x87/trig_cases.h"
+#include "x87/soft/basic/constants.h"
+#include "x87/soft/path_name.h"
+#include "x87/soft/trig/cases.h"
+#include "x87/soft/trig/paths.h"
+#include "x87/soft/trig/tables.h"
 #include "x87/unit_operations.h"
 
 namespace calc::test {
 namespace {
 
 const TrigRow rows[] = {
-#include "x87/trig_cases.inc"
+#include "x87/soft/trig/cases.inc"
 };
 
 Extended run(const TrigRow& row) {
@@ -46,48 +47,39 @@ TEST_F(TrigRows, ResultsAndFlagsUnderEveryRoundingMode) {
     }
 }
 
+soft::Decided traced(const TrigRow& row, bool skip_fast) {
+    Extended x = Extended::from_parts(row.x.sign_exponent, row.x.significand);
+    return row.cosine ? soft::cosine_traced(x, skip_fast) : soft::sine_traced(x, skip_fast);
+}
+
 TEST_F(TrigRows, EachRowTakesItsPath) {
     unit::load_control_word(all_masked);
     for (const TrigRow& row : rows) {
-        if (row.path != TrigPath::fast && row.path != TrigPath::wide) continue;
-        Extended x = Extended::from_parts(row.x.sign_exponent, row.x.significand);
-        soft::TrigArgument a = soft::reduce_trig(x, row.cosine);
         unit::clear_exceptions();
-        Extended fast;
-        bool decided = soft::trig_fast(a, fast);
-        EXPECT_EQ(decided, row.path == TrigPath::fast) << row.what;
-        if (decided) {
-            EXPECT_EQ(bits_of(fast).significand, row.nearest.significand) << row.what;
-        } else {
-            // Undecided, the fast path raised nothing; the wide one gives the result.
-            EXPECT_EQ(unit::status_word() & x87::exception_flags, 0u) << row.what;
-            Bits wide = bits_of(soft::trig_wide(a));
-            EXPECT_EQ(wide.sign_exponent, row.nearest.sign_exponent) << row.what;
-            EXPECT_EQ(wide.significand, row.nearest.significand) << row.what;
-        }
+        soft::Decided d = traced(row, false);
+        EXPECT_STREQ(name(d.path), name(row.path)) << row.what;
+        EXPECT_EQ(bits_of(d.result).sign_exponent, row.nearest.sign_exponent) << row.what;
+        EXPECT_EQ(bits_of(d.result).significand, row.nearest.significand) << row.what;
     }
 }
 
-// The wide path, run on every row it takes (all but the specials, exact zeros and tiny
-// arguments), gives the correctly rounded result under every mode too: so its sine, which
-// no committed row leaves undecided to it, is checked on every processor.
+// The wide path, run on every row the approximations decide, gives the correctly rounded
+// result and the flags under every mode too: so its sine, which no committed row leaves
+// undecided to it, is checked on every processor.
 TEST_F(TrigRows, WidePathOnEveryRow) {
     for (const TrigRow& row : rows) {
-        if (row.path != TrigPath::fast && row.path != TrigPath::wide) continue;
-        Extended x = Extended::from_parts(row.x.sign_exponent, row.x.significand);
-        soft::TrigArgument a = soft::reduce_trig(x, row.cosine);
-        Extended tiny;
-        if (soft::trig_tiny(a, tiny)) continue;
+        if (row.path != Path::fast && row.path != Path::wide) continue;
         const Bits want[4] = {row.nearest, row.down, row.up, row.chop};
         for (unsigned mode = 0; mode < 4; ++mode) {
             unit::load_control_word(static_cast<std::uint16_t>(all_masked | mode << 10));
             unit::clear_exceptions();
-            Bits got = bits_of(soft::trig_wide(a));
+            soft::Decided d = traced(row, true);
+            Bits got = bits_of(d.result);
+            EXPECT_STREQ(name(d.path), "wide") << row.what << ", rounding " << mode;
             EXPECT_EQ(got.sign_exponent, want[mode].sign_exponent)
                 << row.what << ", rounding " << mode;
             EXPECT_EQ(got.significand, want[mode].significand) << row.what << ", rounding " << mode;
-            EXPECT_EQ(unit::status_word() & x87::exception_flags,
-                      row.flags[mode] & ~unsigned{x87::denormal_flag})
+            EXPECT_EQ(unit::status_word() & x87::exception_flags, row.flags[mode])
                 << row.what << ", rounding " << mode;
         }
     }
@@ -95,17 +87,17 @@ TEST_F(TrigRows, WidePathOnEveryRow) {
 
 // Every path is reached by some row, so none of them goes untested.
 TEST(TrigRowsCover, EveryPath) {
-    bool seen[4] = {};
+    bool seen[7] = {};
     for (const TrigRow& row : rows) seen[static_cast<int>(row.path)] = true;
-    for (bool s : seen) EXPECT_TRUE(s);
+    for (Path p : {Path::special, Path::exact, Path::tiny, Path::fast, Path::wide})
+        EXPECT_TRUE(seen[static_cast<int>(p)]) << name(p);
 }
 
 // The reduction's P is the unit's own 66-bit pi, halved, as its constant load has it.
 TEST(TrigReduction, HalfPiIsTheUnitsPi) {
-    soft::Unpacked p = soft::reduction_pi();
-    EXPECT_EQ(p.e, 1);
-    EXPECT_EQ(p.m & ((soft::u128{1} << 62) - 1), 0u);
-    EXPECT_TRUE(soft::trig::half_pi_units == p.m >> 62);
+    const soft::Constant& p = soft::pi_constant;
+    EXPECT_EQ(p.sign_exponent, 0x4000);  // p in [2, 4): p / 2 in units of 2^-65 is its 66 bits
+    EXPECT_TRUE(soft::trig::half_pi_units == (soft::u128{p.significand} << 2 | p.extra));
 }
 
 // The reduction's quadrant and sign on operands whose reduced argument is known: r is

@@ -5,7 +5,7 @@
 //
 // For each operation and rounding control it runs the same operands on both units and checks
 // every difference in result or flags against the correctly rounded sine or cosine of the
-// argument reduced exactly by the unit's pi (trig_reference.h). The software unit is meant
+// argument reduced exactly by the unit's pi (reference.h). The software unit is meant
 // to be that function, correctly rounded, with the x87's flags; the x87 computes the same
 // function but is at times a unit off it. It prints, per operation and mode, the operands,
 // the differences, how many of them the x87 got wrong and how many the software unit did,
@@ -16,7 +16,7 @@
 #include <random>
 
 #include "x87/soft/soft_unit.h"
-#include "x87/trig_reference.h"
+#include "x87/soft/trig/reference.h"
 #include "x87/unit_operations.h"
 #include "x87/x87_operations.h"
 

@@ -8,7 +8,7 @@
 // 66 significant bits: the paths take it exactly.
 #pragma once
 
-#include "x87/soft/core/fixed.h"
+#include "x87/soft/core/strategy.h"
 
 namespace calc::soft {
 
@@ -24,7 +24,7 @@ struct TrigArgument {
 TrigArgument reduce_trig(Extended x, bool cosine);
 
 // t below 2^-32 for the sine, 2^-33 for the cosine: no approximation, the result is that of
-// a value just below t or 1 (trig_fast.cpp says why). Answers true with it, flags raised;
+// a value just below t or 1 (fast.cpp says why). Answers true with it, flags raised;
 // false for a larger t.
 bool trig_tiny(const TrigArgument& a, Extended& result);
 
@@ -35,12 +35,14 @@ Approximation trig_fast_approximation(const TrigArgument& a);
 // The 256-bit path's (the cosine for t >= 2^-33 only).
 WideApproximation trig_wide_approximation(const TrigArgument& a);
 
-// The tiny case, then the 128-bit path: answers true with the correctly rounded result
-// (flags raised) when one of them decides the rounding, false having raised nothing
-// otherwise.
-bool trig_fast(const TrigArgument& a, Extended& result);
+// The tiny case, then fast_then_wide on the two approximations, each made inexact (a sticky
+// bit and a unit more of error: the true value is never representable, see entry.cpp).
+Decided trig_settled(const TrigArgument& a, bool skip_fast);
 
-// The 256-bit path, for what the fast one leaves: the correctly rounded result, flags raised.
-Extended trig_wide(const TrigArgument& a);
+// fsin and fcos with the path each took (trig_settled's, or before it: special for a NaN,
+// infinity, unsupported operand or |x| >= 2^63; exact for x = 0). `skip_fast` goes straight
+// to the wide path.
+Decided sine_traced(Extended x, bool skip_fast = false);
+Decided cosine_traced(Extended x, bool skip_fast = false);
 
 }  // namespace calc::soft

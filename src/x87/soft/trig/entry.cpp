@@ -8,8 +8,8 @@
 // divides no x 2^65 of a 64-bit significand), and by Lindemann's theorem e^(i r) is
 // transcendental for every algebraic r != 0, so sin r and cos r are too: never rational,
 // so never on the 64-bit grid nor on a midpoint. So the rounding test always ends, given
-// enough bits, and the tiny arguments' results lie strictly beside t or 1 (trig_fast.cpp).
-#include "x87/soft/trig_paths.h"
+// enough bits, and the tiny arguments' results lie strictly beside t or 1 (fast.cpp).
+#include "x87/soft/trig/paths.h"
 
 namespace calc::soft {
 namespace {
@@ -34,26 +34,32 @@ bool trig_special(Extended x, Extended& r) {
     return false;
 }
 
-Extended trig_result(const TrigArgument& a) {
-    Extended r;
-    if (trig_fast(a, r)) return r;
-    return trig_wide(a);
+Decided special(Extended result) {
+    return {result, Path::special};
 }
 
 }  // namespace
 
-Extended sine(Extended x) {
+Decided sine_traced(Extended x, bool skip_fast) {
     Extended r;
-    if (trig_special(x, r)) return r;
-    if (kind_of(x) == Kind::zero) return x;
-    return trig_result(reduce_trig(x, false));
+    if (trig_special(x, r)) return special(r);
+    if (kind_of(x) == Kind::zero) return {x, Path::exact};
+    return trig_settled(reduce_trig(x, false), skip_fast);
+}
+
+Decided cosine_traced(Extended x, bool skip_fast) {
+    Extended r;
+    if (trig_special(x, r)) return special(r);
+    if (kind_of(x) == Kind::zero) return {Extended(1.0), Path::exact};
+    return trig_settled(reduce_trig(x, true), skip_fast);
+}
+
+Extended sine(Extended x) {
+    return sine_traced(x).result;
 }
 
 Extended cosine(Extended x) {
-    Extended r;
-    if (trig_special(x, r)) return r;
-    if (kind_of(x) == Kind::zero) return Extended(1.0);
-    return trig_result(reduce_trig(x, true));
+    return cosine_traced(x).result;
 }
 
 }  // namespace calc::soft

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "x87/soft/trig/bounds.h"
-#include "x87/soft/trig_paths.h"
+#include "x87/soft/trig/paths.h"
 
 namespace calc::soft {
 namespace {
@@ -42,6 +42,11 @@ U256 series(const U256& z, int first) {
 
 }  // namespace
 
+// The rounding test leaves this approximation undecided only within 2^-250 (relative) of a
+// boundary of the 64-bit grid, which for a value behaving as random has the chance 2^-185:
+// over all 2^81 operands of both operations about 2^-104 such cases are expected, and none
+// is known (the hardest found lie 2^-135 off).
+//
 // The cosine: h in units of 2^-255 lies in (2^-1, 1), cos(p/4) > 2^-1 and t >= 2^-33 (for
 // a smaller t, h would come to 1 and leave the format): shifted one place, bit 255 set.
 // The sine: t h in units of 2^-256, one or two places from normalized.
@@ -56,16 +61,6 @@ WideApproximation trig_wide_approximation(const TrigArgument& a) {
     int places = product.high >> 126 != 0 ? 1 : 2;
     return WideApproximation{a.negative, e + 1 - places, shift_left(product, places),
                              trig::wide_bound};
-}
-
-// No rounding test here: the value is rounded as it stands. It could be undecided only
-// within 2^-250 (relative) of a boundary of the 64-bit grid, which for a value behaving as
-// random has the chance 2^-185: over all 2^81 operands of both operations about 2^-104 such
-// cases are expected, and none is known (the hardest found lie 2^-135 off). The sticky bit
-// keeps the precision flag: the true value is never representable.
-Extended trig_wide(const TrigArgument& a) {
-    WideApproximation w = trig_wide_approximation(a);
-    return round_to_extended(Unpacked{w.negative, w.e, w.m.high | 1});
 }
 
 }  // namespace calc::soft
