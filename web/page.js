@@ -72,6 +72,7 @@ const signals = {
 
 function ended(status, how) {
   live = false;
+  tty.close();
   heardAll();
   document.body.dataset.status = status;
   setStatus((how ? how + ': the' : 'The') + ' run ended with status ' + status +

@@ -34,6 +34,8 @@ class LineDiscipline {
     this.literal = false;   // the last byte was ^V
     this.stopped = false;   // ^S: output waits for ^Q
     this.held = [];         // output that waits while stopped
+    this.batch = null;      // what the keys of one input show, sent to the terminal at once
+    this.closed = false;
   }
 
   // The program's output (or an echo): LF becomes CR LF; the column follows the bytes.
@@ -56,7 +58,8 @@ class LineDiscipline {
 
   put(bytes) {
     if (bytes.length === 0) return;
-    if (this.stopped) this.held.push(...bytes);
+    if (this.stopped) for (const b of bytes) this.held.push(b);
+    else if (this.batch) for (const b of bytes) this.batch.push(b);
     else this.sink.show(Uint8Array.from(bytes));
   }
 
@@ -70,9 +73,28 @@ class LineDiscipline {
     }
   }
 
+  // A paste comes as one input, and its echo goes to the terminal in one piece (what the
+  // program answers a line comes later in any case: its read resumes once this returns).
+  // After the end of the run (close), nothing more is taken.
   input(bytes) {
-    for (const c of bytes) this.byte(c);
+    this.batch = [];
+    try {
+      for (const c of bytes) {
+        if (this.closed) break;
+        this.byte(c);
+      }
+    } finally {
+      this.sendBatch();
+      this.batch = null;
+    }
   }
+
+  sendBatch() {
+    if (this.batch && this.batch.length > 0) this.sink.show(Uint8Array.from(this.batch));
+    if (this.batch) this.batch = [];
+  }
+
+  close() { this.closed = true; }
 
   byte(c) {
     if (this.literal) {
@@ -83,6 +105,7 @@ class LineDiscipline {
     }
     if (c === START) return this.restart();
     if (c === STOP) {
+      this.sendBatch();  // what was echoed before it shows
       this.stopped = true;
       return;
     }

@@ -5,7 +5,9 @@
 
 #include <mpfr.h>
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "x87/unit_table.h"
 
@@ -76,6 +78,30 @@ inline bool tiny_after_rounding(mpfr_srcptr v, mpfr_rnd_t mode = MPFR_RNDN) {
     bool tiny = mpfr_get_exp(r) < -16381;
     mpfr_clear(r);
     return tiny;
+}
+
+// How far an approximation m x 2^lowest (m of the 128-bit words given, the highest first)
+// lies from the value v, as a share of its error bound in units of 2^lowest: below 1
+// wherever the bound holds.
+inline double share_of_bound(mpfr_srcptr v, bool negative, long lowest,
+                             std::initializer_list<unsigned __int128> words,
+                             unsigned __int128 error) {
+    mpfr_t a;
+    mpfr_init2(a, mpfr_get_prec(v) + 128 * static_cast<mpfr_prec_t>(words.size()) + 64);
+    mpfr_set_ui(a, 0, MPFR_RNDN);
+    for (unsigned __int128 w : words) {
+        for (auto half : {static_cast<unsigned long>(w >> 64), static_cast<unsigned long>(w)}) {
+            mpfr_mul_2ui(a, a, 64, MPFR_RNDN);
+            mpfr_add_ui(a, a, half, MPFR_RNDN);
+        }
+    }
+    mpfr_mul_2si(a, a, lowest, MPFR_RNDN);
+    if (negative) mpfr_neg(a, a, MPFR_RNDN);
+    mpfr_sub(a, a, v, MPFR_RNDN);
+    mpfr_mul_2si(a, a, -lowest, MPFR_RNDN);
+    double units = std::fabs(mpfr_get_d(a, MPFR_RNDN));
+    mpfr_clear(a);
+    return units / static_cast<double>(error);
 }
 
 }  // namespace calc::test

@@ -37,10 +37,9 @@ class Reference {
         mpfr_inits2(reference_bits + 20, a_, b_, ln2_, product_, nullptr);
         mpfr_init2(value_, reference_bits);
         mpfr_init2(wider_, reference_bits + 1);
-        mpfr_init2(approximation_, 2 * reference_bits);
         mpfr_const_log2(ln2_, MPFR_RNDN);
     }
-    ~Reference() { mpfr_clears(a_, b_, ln2_, product_, value_, wider_, approximation_, nullptr); }
+    ~Reference() { mpfr_clears(a_, b_, ln2_, product_, value_, wider_, nullptr); }
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
@@ -86,22 +85,9 @@ class Reference {
     }
 
   private:
-    // |approximation - value| in units of 2^lowest, over the bound; the approximation's
-    // words (the highest first) make an integer of up to 256 bits.
     double share(bool negative, long lowest, std::initializer_list<soft::u128> words,
                  soft::u128 error) {
-        mpfr_set_ui(approximation_, 0, MPFR_RNDN);
-        for (soft::u128 w : words) {
-            for (auto half : {static_cast<unsigned long>(w >> 64), static_cast<unsigned long>(w)}) {
-                mpfr_mul_2ui(approximation_, approximation_, 64, MPFR_RNDN);
-                mpfr_add_ui(approximation_, approximation_, half, MPFR_RNDN);
-            }
-        }
-        mpfr_mul_2si(approximation_, approximation_, lowest, MPFR_RNDN);
-        if (negative) mpfr_neg(approximation_, approximation_, MPFR_RNDN);
-        mpfr_sub(approximation_, approximation_, value_, MPFR_RNDN);
-        mpfr_mul_2si(approximation_, approximation_, -lowest, MPFR_RNDN);
-        return std::fabs(mpfr_get_d(approximation_, MPFR_RNDN)) / static_cast<double>(error);
+        return calc::test::share_of_bound(value_, negative, lowest, words, error);
     }
 
     // The value truncated to 300 bits, inexact unless `ternary` is 0, rounded to the
@@ -121,7 +107,6 @@ class Reference {
     }
 
     mpfr_t wider_;
-    mpfr_t approximation_;
     mpfr_t a_, b_, ln2_, product_, value_;
 };
 

@@ -31,28 +31,6 @@ Bits reference_trig(mpfr_srcptr v, mpfr_rnd_t mode, bool& tiny) {
     return round_to_extended(v, mode);
 }
 
-// How far an approximation m x 2^lowest (m of the words given, the highest first) lies from
-// the value v, as a share of its error bound: below 1 wherever the bound holds.
-double share_of_bound(mpfr_srcptr v, bool negative, long lowest,
-                      std::initializer_list<soft::u128> words, soft::u128 error) {
-    mpfr_t a;
-    mpfr_init2(a, 2 * TrigReference::working);
-    mpfr_set_ui(a, 0, MPFR_RNDN);
-    for (soft::u128 w : words) {
-        for (auto half : {static_cast<unsigned long>(w >> 64), static_cast<unsigned long>(w)}) {
-            mpfr_mul_2ui(a, a, 64, MPFR_RNDN);
-            mpfr_add_ui(a, a, half, MPFR_RNDN);
-        }
-    }
-    mpfr_mul_2si(a, a, lowest, MPFR_RNDN);
-    if (negative) mpfr_neg(a, a, MPFR_RNDN);
-    mpfr_sub(a, a, v, MPFR_RNDN);
-    mpfr_mul_2si(a, a, -lowest, MPFR_RNDN);
-    double units = std::fabs(mpfr_get_d(a, MPFR_RNDN));
-    mpfr_clear(a);
-    return units / static_cast<double>(error);
-}
-
 // The paths whose bounds are measured: the fast path's three ways and the wide path.
 enum BoundedPath { small_sine, small_cosine, table, wide, bounded_paths };
 const char* const bounded_path_names[bounded_paths] = {"small sine", "small cosine", "table",
