@@ -201,6 +201,17 @@ cases.without_promise_integration = async (browser, url) => {
   await dialogue(page, sample);
   return [...await compare(page, 'sample', sampleScreen), ...problems];
 };
+// Ctrl-C with text selected copies it: the run goes on.
+cases.copy_is_no_interrupt = async (browser, url) => {
+  const { page, problems } = await open(browser, url);
+  await page.click('#terminal');
+  await dialogue(page, sample.slice(0, 1), 0, false);
+  await page.evaluate(() => window.page.term.selectAll());
+  await typeStep(page, '{Ctrl-C}');
+  await page.evaluate(() => window.page.term.clearSelection());
+  await dialogue(page, sample.slice(1), 1);
+  return [...await compare(page, 'sample', sampleScreen), ...problems];
+};
 // By keyboard alone: Shift-Tab leaves the terminal for Run again, Enter there starts a new
 // run with the terminal in focus.
 cases.keyboard_only = async (browser, url) => {
