@@ -120,15 +120,47 @@ Extended subtract(Extended a, Extended b) {
     return subtract_general(a, b);
 }
 
-Extended multiply(Extended a, Extended b) {
-    Extended r;
-    if (is_normal(a) && is_normal(b) && fast::to_nearest() && fast::product(a, b, r))
-        return r;
-    // Zero times a normal value: the zero, its sign the product's.
+namespace {
+
+// Zero times a normal value: the zero, its sign the product's; the rest the general one.
+[[gnu::noinline]] Extended other_product(Extended a, Extended b) {
     if ((is_zero(a) && is_normal(b)) || (is_normal(a) && is_zero(b)))
         return Extended::from_parts(
             static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000), 0);
     return multiply_general(a, b);
+}
+
+}  // namespace
+
+// Normal operands under round to nearest (see fast::product), in 64-bit halves: the
+// product's top bit is bit 127 or 126, its high half kept and the low half rounded.
+Extended multiply(Extended a, Extended b) {
+    if (is_normal(a) && is_normal(b) && fast::to_nearest()) {
+        u128 p = u128{a.significand} * b.significand;
+        auto top = static_cast<std::uint64_t>(p >> 64);
+        auto below = static_cast<std::uint64_t>(p);
+        int biased = static_cast<int>(field_of(a) + field_of(b)) - 0x3FFE;
+        if ((top >> 63) == 0) {
+            top = top << 1 | below >> 63;
+            below <<= 1;
+            --biased;
+        }
+        constexpr std::uint64_t half = std::uint64_t{1} << 63;
+        if (below > half || (below == half && (top & 1) != 0)) {
+            if (++top == 0) {
+                top = half;
+                ++biased;
+            }
+        }
+        if (static_cast<unsigned>(biased - 1) < 0x7FFEu) {
+            if (below != 0) fast::inexact();
+            return Extended::from_parts(
+                static_cast<std::uint16_t>(((a.sign_exponent ^ b.sign_exponent) & 0x8000) |
+                                           biased),
+                top);
+        }
+    }
+    return other_product(a, b);
 }
 
 Extended divide(Extended a, Extended b) {
