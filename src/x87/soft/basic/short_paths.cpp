@@ -7,7 +7,16 @@
 
 namespace calc::soft {
 
+// A normal double first: its sign beside the field rebiased, the integer bit made explicit.
 Extended load_double(double d) {
+    auto bits = std::bit_cast<std::uint64_t>(d);
+    auto top = static_cast<unsigned>(bits >> 52);  // the sign and the exponent field
+    unsigned field = top & 0x7FF;
+    if (field - 1 < 0x7FEu) {
+        return Extended::from_parts(
+            static_cast<std::uint16_t>((top & 0x800) << 4 | (field + 16383 - 1023)),
+            bits << 11 | std::uint64_t{1} << 63);
+    }
     return Extended(d);
 }
 
