@@ -68,8 +68,14 @@ std::uintptr_t stack_top(std::uintptr_t here) {
 }
 
 std::uint64_t page_size() {
+#if defined(__linux__) && !defined(__wasm__)
+    // The kernel's own word, as the C library has it: one lookup fewer at every start.
+    unsigned long size = getauxval(AT_PAGESZ);
+    return size > 0 ? static_cast<std::uint64_t>(size) : 4096;
+#else
     long size = sysconf(_SC_PAGESIZE);
     return size > 0 ? static_cast<std::uint64_t>(size) : 4096;
+#endif
 }
 
 }  // namespace
