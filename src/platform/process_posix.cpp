@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <ucontext.h>
@@ -209,15 +210,49 @@ const struct sigaction& previous_sigfpe_action() {
     return saved_sigfpe.previous;
 }
 
+#if defined(__linux__) && !defined(__wasm__)
+// On Linux a signal set is the kernel's signal mask, which the C library's sets begin with:
+// signal s is bit (s - 1) % w of word (s - 1) / w, w the bits of an unsigned long. The set
+// is made and read here on that word, rather than by sigemptyset, sigaddset and
+// sigismember, which would cost the dynamic loader three lookups at every start.
+constexpr std::size_t mask_word_bits = sizeof(unsigned long) * 8;
+constexpr std::size_t sigfpe_word_offset = (SIGFPE - 1) / mask_word_bits * sizeof(unsigned long);
+constexpr unsigned long sigfpe_bit = 1ul << ((SIGFPE - 1) % mask_word_bits);
+static_assert(sizeof(sigset_t) >= sigfpe_word_offset + sizeof(unsigned long));
+
+sigset_t sigfpe_only_set() {
+    sigset_t set{};
+    std::memcpy(reinterpret_cast<unsigned char*>(&set) + sigfpe_word_offset, &sigfpe_bit,
+                sizeof sigfpe_bit);
+    return set;
+}
+
+bool holds_sigfpe(const sigset_t& set) {
+    unsigned long word = 0;
+    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&set) + sigfpe_word_offset,
+                sizeof word);
+    return (word & sigfpe_bit) != 0;
+}
+#else
+sigset_t sigfpe_only_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGFPE);
+    return set;
+}
+
+bool holds_sigfpe(const sigset_t& set) {
+    return sigismember(&set, SIGFPE) == 1;
+}
+#endif
+
 void install_fault_entry(FaultEntry entry) {
     fault_entry = entry;
     struct sigaction action {};
     action.sa_sigaction = sigfpe_action;
     action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
     if (use_entry_stack()) action.sa_flags |= SA_ONSTACK;
-    sigset_t fpe;
-    sigemptyset(&fpe);
-    sigaddset(&fpe, SIGFPE);
+    sigset_t fpe = sigfpe_only_set();
     // The action reads the action it replaced and whether it has replaced it. A SIGFPE
     // that came as the installing call returns, before those are kept, would find the
     // default action and nothing to put back, and send the signal to itself for ever. So
@@ -232,7 +267,7 @@ void install_fault_entry(FaultEntry entry) {
     // run computed anything, so it is no fault of the run: it is taken off, with no wait,
     // before the unblocking would deliver it. (With SIGFPE not blocked at the start,
     // nothing can have been pending, and a signal that came since is kept for the entry.)
-    if (sigismember(&inherited, SIGFPE) == 1) {
+    if (holds_sigfpe(inherited)) {
         const struct timespec no_wait {};
         (void)sigtimedwait(&fpe, nullptr, &no_wait);
     }
