@@ -153,9 +153,11 @@ term.onData((data) => {
 });
 
 // Shift-Tab leaves the terminal (Tab is a character the program may read); Ctrl-V is the
-// next key taken as it is, not a paste (a paste: the browser's menu or Ctrl-Shift-V).
+// next key taken as it is, not a paste (a paste: the browser's menu or Ctrl-Shift-V);
+// Ctrl-C with text selected copies it, as the browser does, and interrupts nothing.
 term.attachCustomKeyEventHandler((e) => {
   if (e.key === 'Tab' && e.shiftKey) return false;
+  if (e.ctrlKey && !e.shiftKey && (e.key === 'c' || e.key === 'C') && term.hasSelection()) return false;
   if (e.type === 'keydown' && e.ctrlKey && !e.shiftKey && !e.altKey && !e.metaKey &&
       (e.key === 'v' || e.key === 'V')) {
     e.preventDefault();

@@ -13,7 +13,7 @@
 namespace calc {
 namespace {
 
-// Read from the SIGFPE entry, so kept in signal-safe form.
+// Read from the fault entry (a signal handler on POSIX), so kept in signal-safe form.
 volatile std::sig_atomic_t armed = 0;
 
 // Indexed by fault index (flag number + 1).
@@ -28,8 +28,8 @@ const char* const fault_words[] = {
     "Stack fault",
 };
 
-// Where a unit without SIGFPE (the software one) delivers its traps: the same decoding and
-// report as for a trap that arrives by signal.
+// Where a unit that raises no fault of the host (the software one) delivers its traps: the
+// same decoding and report as for a trap that arrives as a fault.
 void take_unit_trap(std::uint16_t status_word, std::uint16_t control_word) {
     if (armed != 0) fpu_handle_trap(status_word, control_word);
 }

@@ -14,10 +14,10 @@ void fpu_setup();
 // fpu_setup has not run.
 void fpu_shutdown();
 
-// True from fpu_setup to fpu_shutdown: a SIGFPE may then come from the unit.
+// True from fpu_setup to fpu_shutdown: a fault may then come from the unit.
 bool fpu_handler_armed();
 
-// Given the interrupted status and control words of a SIGFPE while armed: when the
+// Given the interrupted status and control words of a fault while armed: when the
 // error-summary bit is set and one of flags 0..3 is pending unmasked, reports the lowest
 // and ends the run. Returns (having done nothing) only when the trap is not the unit's.
 void fpu_handle_trap(std::uint16_t status_word, std::uint16_t control_word);

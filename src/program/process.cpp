@@ -3,6 +3,7 @@
 #include "complex/complex.h"
 #include "dialogue/dialogue.h"
 #include "fpu/fpu.h"
+#include "platform/process.h"
 #include "program/memory_check.h"
 #include "program/signal.h"
 #include "runtime/exit.h"
@@ -50,9 +51,9 @@ void normal_exit(int status) {
 }
 
 void process_start() {
-    install_sigfpe_entry(sigfpe_entry);
-    ignore_broken_pipe();
-    ignore_file_size_limit();
+    platform::install_fault_entry(fault_entry);
+    platform::keep_failed_writes_from_ending_the_run();
+    platform::install_interrupt_exit();
     // Nothing has been set up yet: the uninitialised data is zero from the load, and the
     // short-memory end needs none of the start-up routines.
     if (process_memory_short()) abnormal_exit();

@@ -1,14 +1,12 @@
-// The one SIGFPE entry of the process: the processor's integer divide fault, a trapped
-// x87 exception, or a signal from elsewhere that is passed on to the previous action.
+// The one fault entry of the process: the processor's integer divide fault, or a trapped
+// exception of the unit. Anything else it declines, and the platform passes it on to what
+// the process had in place before (platform/process.h).
 #pragma once
 
-#include <csignal>
+#include "platform/process.h"
 
 namespace calc {
 
-void sigfpe_entry(int signal, siginfo_t* info, void* context);
-
-// Hands the signal to the action that was in place before the process installed its own.
-void pass_sigfpe_on(int signal, siginfo_t* info, void* context);
+void fault_entry(const platform::Fault& fault);
 
 }  // namespace calc

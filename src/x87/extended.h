@@ -20,8 +20,6 @@
 
 #else
 
-#include <ucontext.h>
-
 #include "x87/x87.h"
 
 namespace calc {
@@ -79,18 +77,9 @@ inline Extended fold_digits(Extended d, const char* digits, std::size_t n) {
     return d;
 }
 
-// The hardware has no trap handler: its traps arrive by SIGFPE, at the program's entry.
+// The hardware has no trap handler: its traps arrive as the host's faults, at the
+// program's fault entry (platform/process.h).
 inline void set_trap_handler(TrapHandler) {}
-
-// The status and control words of the computation a SIGFPE interrupted, as the kernel saved
-// them in the signal's context. False when it saved none.
-inline bool interrupted_words(const void* context, std::uint16_t& status, std::uint16_t& control) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
-    if (uc->uc_mcontext.fpregs == nullptr) return false;
-    status = uc->uc_mcontext.fpregs->swd;
-    control = uc->uc_mcontext.fpregs->cwd;
-    return true;
-}
 
 }  // namespace unit
 }  // namespace calc

@@ -87,7 +87,7 @@ TEST_P(Dialogue, OnFiles) {
 TEST_P(Dialogue, OnTerminal) {
     const Case& c = GetParam();
     Result r = run_terminal(c.input);
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(on_screen(r.out), on_screen(c.out));
     EXPECT_EQ(ending(r), exited(0));
 }
 
@@ -105,7 +105,7 @@ TEST(DialogueArguments, AreIgnored) {
     EXPECT_EQ(with_args.out, plain.out);
     EXPECT_EQ(with_args.err, plain.err);
     EXPECT_EQ(ending(with_args), ending(plain));
-    EXPECT_EQ(run_terminal(input, args).out, run_terminal(input).out);
+    EXPECT_EQ(on_screen(run_terminal(input, args).out), on_screen(run_terminal(input).out));
 }
 
 }  // namespace

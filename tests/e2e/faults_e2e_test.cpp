@@ -128,7 +128,7 @@ TEST_P(Faults, OnFiles) {
 TEST_P(Faults, OnTerminal) {
     const Case& c = GetParam();
     Result r = run_terminal(c.input);
-    EXPECT_EQ(r.out, c.terminal);
+    EXPECT_EQ(on_screen(r.out), on_screen(c.terminal));
     EXPECT_EQ(ending(r), exited(c.status));
 }
 

@@ -480,4 +480,28 @@ Result run_with_stdout(std::string_view input, Handle out) {
     return run(s);
 }
 
+#if defined(CALC_SCREEN_SCRIPT)
+std::string on_screen(std::string_view bytes) {
+    char name[] = "/tmp/complexcalc-screen-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) fail("mkstemp");
+    write_all(fd, bytes);
+    close(fd);
+    const std::string command = std::string(CALC_SCREEN_SCRIPT) + " " + name;
+    std::string text;
+    if (FILE* rendered = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        std::size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, rendered)) > 0) text.append(chunk, n);
+        if (pclose(rendered) != 0) text = "(screen.py failed) " + text;
+    }
+    unlink(name);
+    return text;
+}
+#else
+std::string on_screen(std::string_view bytes) {
+    return std::string(bytes);
+}
+#endif
+
 }  // namespace calc::e2e

@@ -151,4 +151,11 @@ Result run_terminal(std::string_view input, std::vector<std::string> args = {});
 // stdin these bytes, stdout as given, stderr a file.
 Result run_with_stdout(std::string_view input, Handle out);
 
+// What a terminal shows after these bytes, for comparing what a run wrote to a terminal.
+// Where the program writes to the terminal itself, the bytes as they are. Under Wine the
+// program writes to a console, which Wine draws onto the terminal with escape sequences of
+// its own: there the text of the screen the bytes make (tests/windows/screen.py), so that
+// the bytes expected and the bytes drawn compare by what they show.
+std::string on_screen(std::string_view bytes);
+
 }  // namespace calc::e2e

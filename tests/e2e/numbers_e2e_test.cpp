@@ -63,8 +63,8 @@ TEST_P(Numbers, AreReadAndWritten) {
     const Case& c = GetParam();
     const std::string a = cat({"(", c.written_re, ", ", c.written_im, ")"});
     Result r = run_terminal(cat({"(", c.re, ",", c.im, ")\n(0,0)\n"}));
-    EXPECT_EQ(r.out, cat({prompt_a, prompt_b, line(sum, a), line(difference, a),
-                          line(product, "(0, 0)"), fp_fault("Domain")}));
+    EXPECT_EQ(on_screen(r.out), on_screen(cat({prompt_a, prompt_b, line(sum, a), line(difference, a),
+                                               line(product, "(0, 0)"), fp_fault("Domain")})));
     EXPECT_EQ(ending(r), exited(3));
 }
 
@@ -99,9 +99,10 @@ class Ulps : public testing::TestWithParam<UlpCase> {};
 TEST_P(Ulps, ShowInTheDifference) {
     const UlpCase& c = GetParam();
     Result r = run_terminal(cat({"(", c.a_re, ",1e300)\n(", c.b_re, ",1e300)\n"}));
-    EXPECT_EQ(r.out,
-              cat({prompt_a, prompt_b, line(sum, cat({"(", c.sum_re, ", 2e+300)"})),
-                   line(difference, cat({"(", c.difference_re, ", 0)"})), fp_fault("Overflow")}));
+    EXPECT_EQ(on_screen(r.out),
+              on_screen(cat({prompt_a, prompt_b, line(sum, cat({"(", c.sum_re, ", 2e+300)"})),
+                             line(difference, cat({"(", c.difference_re, ", 0)"})),
+                             fp_fault("Overflow")})));
     EXPECT_EQ(ending(r), exited(3));
 }
 

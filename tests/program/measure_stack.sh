@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # How much stack each dialogue takes: below the memory check at start ("main") and of the
 # SIGFPE entry's own stack ("entry", the kernel's frame included), by measure_stack.py
-# under gdb. The figures of src/program/memory_check.cpp and src/runtime/exit.cpp come
+# under gdb. The figures of src/program/memory_check.cpp and src/platform/process_posix.cpp come
 # from here. Usage: measure_stack.sh PROGRAM (a build with its symbols, not stripped).
 # The sanitizer build's end runs the leak check, which cannot run under a debugger: there
 # it is left out (detect_leaks=0), and the stack test covers it.
 set -euo pipefail
 program=$1
 here=$(dirname "$0")
-read -r at size < <(nm -S "$program" | awk '/_ZN4calc12_GLOBAL__N_111entry_stackE/ {print $1, $2}')
+read -r at size < <(nm -S "$program" | awk '/_ZN4calc8platform12_GLOBAL__N_111entry_stackE/ {print $1, $2}')
 dialogues=(
   $'(1,2)\n(3,4)\n(3,4)\n'         # the worked example
   $'(0,0)\n(-1,0)\n(3,4)\n'        # math errors: log's SING, exp's OVERFLOW

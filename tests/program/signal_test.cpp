@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/signals_posix.h"
 #include "runtime/exit.h"
 #include "support/emulation.h"
 #include "support/fault_fixtures.h"
@@ -37,7 +38,7 @@ divide(volatile int& dividend, volatile int& divisor) {
 TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
     if (!test::integer_division_faults) GTEST_SKIP() << "integer division does not fault here";
     auto divide_by_zero = [] {
-        install_sigfpe_entry(sigfpe_entry);
+        platform::install_fault_entry(fault_entry);
         divide(one, zero);
     };
     EXPECT_EXIT(divide_by_zero(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
@@ -45,7 +46,7 @@ TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
     // The quotient that does not fit is the same processor fault, where it is one.
     if (!test::integer_quotient_overflow_faults) return;
     auto overflowing_quotient = [] {
-        install_sigfpe_entry(sigfpe_entry);
+        platform::install_fault_entry(fault_entry);
         divide(least, minus_one);
     };
     EXPECT_EXIT(overflowing_quotient(), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
@@ -63,7 +64,7 @@ TEST(SigfpeEntryDeathTest, FaultsAreReportedWhenTheSignalCameBlocked) {
         // The processor's integer divide fault (where integer division faults).
         {"divide by zero", true,
          [] {
-             install_sigfpe_entry(sigfpe_entry);
+             platform::install_fault_entry(fault_entry);
              divide(one, zero);
          },
          "^Divide error\r\n$"},
@@ -109,7 +110,7 @@ void info_handler(int signal, siginfo_t* info, void* context) {
 
 void set_previous(struct sigaction action) {
     sigaction(SIGFPE, &action, nullptr);
-    install_sigfpe_entry(sigfpe_entry);
+    platform::install_fault_entry(fault_entry);
 }
 
 TEST(SigfpeEntryDeathTest, ForeignSignalGoesToThePreviousHandler) {
@@ -142,7 +143,7 @@ TEST(SigfpeEntryDeathTest, ForeignSignalGoesToThePreviousHandler) {
         struct sigaction action {};
         action.sa_handler = plain_handler;
         set_previous(action);
-        install_sigfpe_entry(sigfpe_entry);
+        platform::install_fault_entry(fault_entry);
         raise(SIGFPE);
         _exit(calls == 1 ? 0 : 1);
     };
@@ -195,10 +196,10 @@ TEST(SigfpeEntryDeathTest, AnIgnoredSentSignalLeavesTheEntryAFaultRestoresTheOld
                 siginfo_t info{};
                 info.si_signo = SIGFPE;
                 info.si_code = c.code;
-                pass_sigfpe_on(SIGFPE, &info, nullptr);
+                platform::pass_sigfpe_on(SIGFPE, &info, nullptr);
                 struct sigaction now {};
                 sigaction(SIGFPE, nullptr, &now);
-                _exit(now.sa_sigaction == sigfpe_entry ? 0 : 1);
+                _exit(now.sa_sigaction == platform::sigfpe_action ? 0 : 1);
             },
             ::testing::ExitedWithCode(c.status), "^$")
             << c.what;
@@ -245,7 +246,7 @@ __attribute__((noinline)) void divide_with_the_stack_used_up() {
     getrlimit(RLIMIT_STACK, &no_growth);
     no_growth.rlim_cur = end - start;
     if (setrlimit(RLIMIT_STACK, &no_growth) != 0) _exit(126);
-    install_sigfpe_entry(sigfpe_entry);
+    platform::install_fault_entry(fault_entry);
     volatile char here = 0;
     std::uintptr_t room = reinterpret_cast<std::uintptr_t>(&here) - start;
     volatile char* used = static_cast<volatile char*>(alloca(room - 1024));

@@ -1,5 +1,8 @@
 #include "runtime/exit.h"
 
+#include "platform/process.h"
+#include "platform/signals_posix.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -104,7 +107,7 @@ void (*current_handler(int signal))(int) {
     return action.sa_handler;
 }
 
-void process_entry(int, siginfo_t*, void*) {}
+void process_entry(const platform::Fault&) {}
 
 void report_actions_in_place() {
     const char* fpe = current_handler(SIGFPE) == foreign_fpe_handler ? "fpe back" : "fpe ours";
@@ -124,23 +127,24 @@ TEST(ExitDeathTest, FinalExitPutsBackTheActionsTheProcessReplaced) {
         install_handler(SIGFPE, foreign_fpe_handler);
         install_handler(SIGPIPE, foreign_pipe_handler);
         install_handler(SIGXFSZ, foreign_xfsz_handler);
-        install_sigfpe_entry(process_entry);
-        install_sigfpe_entry(process_entry);  // again: the first replaced action is kept
-        ignore_broken_pipe();
-        ignore_file_size_limit();
+        platform::install_fault_entry(process_entry);
+        platform::install_fault_entry(process_entry);  // again: the first replaced action is kept
+        platform::keep_failed_writes_from_ending_the_run();
         if (current_handler(SIGPIPE) != SIG_IGN) _exit(10);
         if (current_handler(SIGXFSZ) != SIG_IGN) _exit(12);
-        if (previous_sigfpe_action().sa_handler != foreign_fpe_handler) _exit(11);
+        if (platform::previous_sigfpe_action().sa_handler != foreign_fpe_handler) _exit(11);
         exit_probe = report_actions_in_place;
         final_exit(0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^fpe back, pipe back, xfsz back$");
 }
 
-volatile sig_atomic_t entry_calls = 0;
+volatile sig_atomic_t installed = 0;
 
-void counting_entry(int, siginfo_t*, void*) {
-    entry_calls = entry_calls + 1;
+// A signal the entry declines would go on to the default action: it ends the child here,
+// saying whether the installation was over.
+void ending_entry(const platform::Fault&) {
+    _exit(installed != 0 ? 0 : 10);
 }
 
 // A SIGFPE sent to a starter that had it blocked comes pending with the mask: installing
@@ -154,10 +158,10 @@ TEST(SigfpeActionDeathTest, APendingSentSignalIsDroppedAndTheNextOneArrives) {
         sigaddset(&fpe, SIGFPE);
         sigprocmask(SIG_BLOCK, &fpe, nullptr);
         kill(getpid(), SIGFPE);
-        install_sigfpe_entry(counting_entry);
-        if (entry_calls != 0) _exit(10);
+        platform::install_fault_entry(ending_entry);
+        installed = 1;
         kill(getpid(), SIGFPE);
-        _exit(entry_calls == 1 ? 0 : 11);
+        _exit(11);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^$");
 }
@@ -165,15 +169,15 @@ TEST(SigfpeActionDeathTest, APendingSentSignalIsDroppedAndTheNextOneArrives) {
 TEST(SigfpeAction, RestoringIsIdempotentAndKeepsThePreviousAction) {
     struct sigaction before {};
     sigaction(SIGFPE, nullptr, &before);
-    install_sigfpe_entry(process_entry);
+    platform::install_fault_entry(process_entry);
     struct sigaction during {};
     sigaction(SIGFPE, nullptr, &during);
-    EXPECT_EQ(during.sa_sigaction, process_entry);
+    EXPECT_EQ(during.sa_sigaction, platform::sigfpe_action);
     EXPECT_NE(during.sa_flags & SA_SIGINFO, 0);
-    EXPECT_EQ(previous_sigfpe_action().sa_handler, before.sa_handler);
+    EXPECT_EQ(platform::previous_sigfpe_action().sa_handler, before.sa_handler);
 
-    restore_sigfpe_action();
-    restore_sigfpe_action();
+    platform::remove_fault_entry();
+    platform::remove_fault_entry();
     EXPECT_EQ(current_handler(SIGFPE), before.sa_handler);
 }
 

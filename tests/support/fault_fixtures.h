@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fpu/fpu.h"
+#include "platform/process.h"
 #include "program/signal.h"
 #include "runtime/exit.h"
 #include "streams/handle_device.h"
@@ -56,7 +57,7 @@ inline void standard_error_on_handle_2() {
 template <typename Call>
 [[noreturn]] void run_armed(Call call) {
     standard_error_on_handle_2();
-    install_sigfpe_entry(sigfpe_entry);
+    platform::install_fault_entry(fault_entry);
     fpu_setup();
     volatile Extended sink = call();
     (void)sink;
@@ -78,12 +79,11 @@ inline void exit_with_flags(std::uint16_t status, std::uint16_t) {
     _exit(status & x87::trapping_flags);
 }
 
-// The hardware unit's trap arrives by SIGFPE, the software unit's at its trap handler.
-inline void exit_with_trapped_flags(int, siginfo_t*, void* context) {
-    std::uint16_t status = 0;
-    std::uint16_t control = 0;
-    if (!unit::interrupted_words(context, status, control)) _exit(no_trap + 1);
-    exit_with_flags(status, control);
+// The hardware unit's trap arrives as the host's fault, the software unit's at its trap
+// handler.
+inline void exit_with_trapped_flags(const platform::Fault& fault) {
+    if (!fault.has_unit_words) _exit(no_trap + 1);
+    exit_with_flags(fault.status_word, fault.control_word);
 }
 
 // Runs `op` in a child under the run's control word, with a handler that only looks: the
@@ -92,10 +92,7 @@ template <typename Operation>
 int first_trap(Operation op) {
     pid_t child = fork();
     if (child == 0) {
-        struct sigaction action {};
-        action.sa_sigaction = exit_with_trapped_flags;
-        action.sa_flags = SA_SIGINFO;
-        sigaction(SIGFPE, &action, nullptr);
+        platform::install_fault_entry(exit_with_trapped_flags);
         unit::set_trap_handler(exit_with_flags);
         unit::clear_exceptions();
         unit::load_control_word(x87::run_control_word);

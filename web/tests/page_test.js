@@ -188,6 +188,30 @@ cases.module_of_another_type = async (browser, url, build) => {
   await dialogue(page, sample);
   return [...await compare(page, 'sample', sampleScreen), ...problems];
 };
+// A browser without promise integration: behind web/serve.js the page takes the worker by
+// itself; anywhere else it says that it cannot run, and why.
+cases.without_promise_integration = async (browser, url) => {
+  const { page, problems } = await open(browser, url.replace('?run=worker', ''), null,
+                                        (p) => p.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; }));
+  if (!url.includes('?run=worker')) {
+    await page.waitForFunction(() => document.body.dataset.failed, { timeout: deadline, polling: 20 });
+    const said = await page.evaluate(() => document.getElementById('status').textContent);
+    return said.includes('cannot run') ? problems : ['the page says ' + JSON.stringify(said), ...problems];
+  }
+  await dialogue(page, sample);
+  return [...await compare(page, 'sample', sampleScreen), ...problems];
+};
+// Ctrl-C with text selected copies it: the run goes on.
+cases.copy_is_no_interrupt = async (browser, url) => {
+  const { page, problems } = await open(browser, url);
+  await page.click('#terminal');
+  await dialogue(page, sample.slice(0, 1), 0, false);
+  await page.evaluate(() => window.page.term.selectAll());
+  await typeStep(page, '{Ctrl-C}');
+  await page.evaluate(() => window.page.term.clearSelection());
+  await dialogue(page, sample.slice(1), 1);
+  return [...await compare(page, 'sample', sampleScreen), ...problems];
+};
 // By keyboard alone: Shift-Tab leaves the terminal for Run again, Enter there starts a new
 // run with the terminal in focus.
 cases.keyboard_only = async (browser, url) => {

@@ -16,7 +16,6 @@ namespace unit {
 using soft::clear_exceptions;
 using soft::control_word;
 using soft::init;
-using soft::interrupted_words;
 using soft::load_control_word;
 using soft::set_trap_handler;
 using soft::status_word;

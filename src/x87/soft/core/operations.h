@@ -32,11 +32,6 @@ unit::Order compare(Extended a, Extended b, bool signalling);
 
 void set_trap_handler(unit::TrapHandler handler);
 
-// The software unit never raises SIGFPE itself, so no signal carries its words.
-inline bool interrupted_words(const void*, std::uint16_t&, std::uint16_t&) {
-    return false;
-}
-
 std::uint16_t control_word();
 void load_control_word(std::uint16_t cw);
 std::uint16_t status_word();

@@ -2,6 +2,8 @@
 // its last bit before it is normalized (the code shifts the bound with it), as the paths
 // hand them to the rounding test. Each total bound is the sum of the steps below it; the
 // tests measure every one against MPFR as a share of the bound.
+// The scripts beside this file prove each bound (*.g by Gappa, series.sollya by Sollya;
+// tests/x87/proofs ties every constant here to the figure its script proves).
 #pragma once
 
 namespace calc::soft::exp2 {

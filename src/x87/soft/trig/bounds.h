@@ -4,6 +4,8 @@
 // to the rounding test. Each total bound is the sum of the steps below it; the tests
 // measure every one against MPFR as a share of the bound. t itself is exact: it has at most
 // 66 significant bits, and every path holds it without rounding.
+// The scripts beside this file prove each bound (*.g by Gappa, series.sollya by Sollya;
+// tests/x87/proofs ties every constant here to the figure its script proves).
 #pragma once
 
 namespace calc::soft::trig {
