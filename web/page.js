@@ -20,8 +20,9 @@ function fittedColumns() {
   document.body.appendChild(probe);
   const cell = probe.getBoundingClientRect().width / 40;
   probe.remove();
+  // The terminal's box fits its columns; the width they may take is its frame's.
   const style = getComputedStyle(box);
-  const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  const width = box.parentElement.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
   return Math.max(20, Math.min(80, Math.floor(width / cell)));
 }
 
