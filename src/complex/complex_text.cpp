@@ -33,11 +33,11 @@ InputStream& read_complex(InputStream& s, Complex& z) {
 }
 
 OutputStream& write_complex(OutputStream& s, const Complex& z) {
-    write_text(s, "(");
+    write_text(s, "(", 1);
     write_double(s, z.re);
-    write_text(s, ", ");
+    write_text(s, ", ", 2);
     write_double(s, z.im);
-    write_text(s, ")");
+    write_text(s, ")", 1);
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <ucontext.h>
@@ -136,12 +137,16 @@ constexpr std::size_t entry_depth = 2048;
 constexpr std::size_t frame_room = 16384;
 alignas(16) unsigned char entry_stack[entry_depth + frame_room];
 
+// The kernel's word in the auxiliary vector, where the C library's own answer comes from
+// too (asking the library would cost the dynamic loader one more lookup at every start).
+// A kernel that gives none is older than the largest frames: the room kept is taken as
+// enough.
 std::size_t kernel_frame_size() {
-#if defined(_SC_MINSIGSTKSZ)
-    long size = sysconf(_SC_MINSIGSTKSZ);
+#if defined(__linux__) && defined(AT_MINSIGSTKSZ)
+    unsigned long size = getauxval(AT_MINSIGSTKSZ);
     if (size > 0) return static_cast<std::size_t>(size);
 #endif
-    return MINSIGSTKSZ;
+    return frame_room;
 }
 
 // Whether the entry now runs on its own stack. On a kernel whose frame would leave the
@@ -205,15 +210,49 @@ const struct sigaction& previous_sigfpe_action() {
     return saved_sigfpe.previous;
 }
 
+#if defined(__linux__) && !defined(__wasm__)
+// On Linux a signal set is the kernel's signal mask, which the C library's sets begin with:
+// signal s is bit (s - 1) % w of word (s - 1) / w, w the bits of an unsigned long. The set
+// is made and read here on that word, rather than by sigemptyset, sigaddset and
+// sigismember, which would cost the dynamic loader three lookups at every start.
+constexpr std::size_t mask_word_bits = sizeof(unsigned long) * 8;
+constexpr std::size_t sigfpe_word_offset = (SIGFPE - 1) / mask_word_bits * sizeof(unsigned long);
+constexpr unsigned long sigfpe_bit = 1ul << ((SIGFPE - 1) % mask_word_bits);
+static_assert(sizeof(sigset_t) >= sigfpe_word_offset + sizeof(unsigned long));
+
+sigset_t sigfpe_only_set() {
+    sigset_t set{};
+    std::memcpy(reinterpret_cast<unsigned char*>(&set) + sigfpe_word_offset, &sigfpe_bit,
+                sizeof sigfpe_bit);
+    return set;
+}
+
+bool holds_sigfpe(const sigset_t& set) {
+    unsigned long word = 0;
+    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&set) + sigfpe_word_offset,
+                sizeof word);
+    return (word & sigfpe_bit) != 0;
+}
+#else
+sigset_t sigfpe_only_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGFPE);
+    return set;
+}
+
+bool holds_sigfpe(const sigset_t& set) {
+    return sigismember(&set, SIGFPE) == 1;
+}
+#endif
+
 void install_fault_entry(FaultEntry entry) {
     fault_entry = entry;
     struct sigaction action {};
     action.sa_sigaction = sigfpe_action;
     action.sa_flags = SA_SIGINFO;  // the mask, value-initialised, is empty
     if (use_entry_stack()) action.sa_flags |= SA_ONSTACK;
-    sigset_t fpe;
-    sigemptyset(&fpe);
-    sigaddset(&fpe, SIGFPE);
+    sigset_t fpe = sigfpe_only_set();
     // The action reads the action it replaced and whether it has replaced it. A SIGFPE
     // that came as the installing call returns, before those are kept, would find the
     // default action and nothing to put back, and send the signal to itself for ever. So
@@ -228,9 +267,13 @@ void install_fault_entry(FaultEntry entry) {
     // run computed anything, so it is no fault of the run: it is taken off, with no wait,
     // before the unblocking would deliver it. (With SIGFPE not blocked at the start,
     // nothing can have been pending, and a signal that came since is kept for the entry.)
-    if (sigismember(&inherited, SIGFPE) == 1) {
-        const struct timespec no_wait {};
-        (void)sigtimedwait(&fpe, nullptr, &no_wait);
+    // Setting a signal's action to ignore discards it when it is pending, blocked or not;
+    // the entry's action comes straight after, with SIGFPE still blocked. (The action kept
+    // to put back is the one the process started with.)
+    if (holds_sigfpe(inherited)) {
+        struct sigaction discard {};
+        discard.sa_handler = SIG_IGN;
+        replace_action(saved_sigfpe, discard);
     }
     replace_action(saved_sigfpe, action);
     sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
@@ -269,8 +312,14 @@ std::uintptr_t stack_top(std::uintptr_t here) {
 }
 
 std::uint64_t page_size() {
+#if defined(__linux__) && !defined(__wasm__)
+    // The kernel's own word, as the C library has it: one lookup fewer at every start.
+    unsigned long size = getauxval(AT_PAGESZ);
+    return size > 0 ? static_cast<std::uint64_t>(size) : 4096;
+#else
     long size = sysconf(_SC_PAGESIZE);
     return size > 0 ? static_cast<std::uint64_t>(size) : 4096;
+#endif
 }
 
 std::uint64_t static_data_size() {

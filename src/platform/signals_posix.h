@@ -20,4 +20,9 @@ void pass_sigfpe_on(int signal, siginfo_t* info, void* context);
 // The action install_fault_entry replaced.
 const struct sigaction& previous_sigfpe_action();
 
+// The signal set holding SIGFPE alone, and whether a set holds SIGFPE: the same as
+// sigemptyset and sigaddset, and sigismember, give.
+sigset_t sigfpe_only_set();
+bool holds_sigfpe(const sigset_t& set);
+
 }  // namespace calc::platform

@@ -15,14 +15,20 @@ void append(RealText& text, char c) {
     append_at(text, text.length, c);
 }
 
-// Removes trailing zeros after the point, then a bare point; never a digit before it.
+// Removes trailing zeros after the point at `point`, then a bare point; never a digit
+// before it.
+void remove_zeros_after(RealText& text, std::size_t point) {
+    while (text.length > point + 1 && text.chars[text.length - 1] == '0') --text.length;
+    if (text.length == point + 1) --text.length;
+}
+
+// The same after the last point in the text, if there is one.
 void remove_trailing_zeros(RealText& text) {
     std::size_t point = text.length;
     for (std::size_t i = 0; i < text.length; ++i)
         if (text.chars[i] == '.') point = i;
     if (point == text.length) return;
-    while (text.length > point + 1 && text.chars[text.length - 1] == '0') --text.length;
-    if (text.length == point + 1) --text.length;
+    remove_zeros_after(text, point);
 }
 
 void append_exponent(RealText& text, char letter, int exponent) {
@@ -58,7 +64,12 @@ void write_fixed_digits(DecimalForm& form, RealText& text) {
     } else {
         append_at(text, length, '0');
     }
-    if (precision != 0 || form.show_point) append_at(text, length, '.');
+    // Where the point goes, when there is room for it: the zeros to remove follow it.
+    std::size_t point = RealText::capacity;
+    if (precision != 0 || form.show_point) {
+        if (length < RealText::capacity) point = length;
+        append_at(text, length, '.');
+    }
     for (int i = 0; i < precision; ++i) {
         if (n < 0) {
             append_at(text, length, '0');
@@ -69,7 +80,11 @@ void write_fixed_digits(DecimalForm& form, RealText& text) {
     }
     form.mantissa = mantissa;
     text.length = length;
-    if (precision != 0 && !form.show_point) remove_trailing_zeros(text);
+    if (precision == 0 || form.show_point) return;
+    if (point < RealText::capacity)
+        remove_zeros_after(text, point);
+    else
+        remove_trailing_zeros(text);
 }
 
 void write_exponent_form(DecimalForm& form, RealText& text) {

@@ -77,6 +77,11 @@ OutputStream& write_text(OutputStream& s, const char* text) {
     return s;
 }
 
+OutputStream& write_text(OutputStream& s, const char* text, std::size_t length) {
+    put_field(s, text, length, nullptr, 0);
+    return s;
+}
+
 bool flush(OutputStream& s) {
     if (s.buf == nullptr) return true;
     if (streambuf_flush(*s.buf)) return true;

@@ -47,6 +47,10 @@ void write_field(OutputStream& s, const char* body, std::size_t body_length, con
 // The bytes up to the NUL, as one field with no prefix.
 OutputStream& write_text(OutputStream& s, const char* text);
 
+// The same for a text whose length the caller knows (a literal's), which spares the scan
+// for its end.
+OutputStream& write_text(OutputStream& s, const char* text, std::size_t length);
+
 // Writes all pending characters of the buffer; a failure sets bad. Answers success.
 bool flush(OutputStream& s);
 

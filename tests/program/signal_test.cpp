@@ -35,6 +35,59 @@ divide(volatile int& dividend, volatile int& divisor) {
     quotient = dividend / divisor;
 }
 
+// The process makes and reads its SIGFPE set on the set's words: it must agree with the
+// C library's own set functions on every host.
+TEST(SigfpeSet, AgreesWithTheLibrarysSetFunctions) {
+    sigset_t library;
+    sigemptyset(&library);
+    sigaddset(&library, SIGFPE);
+    sigset_t made = platform::sigfpe_only_set();
+    for (int signal = 1; signal < 65; ++signal) {
+        if (sigismember(&library, signal) < 0) continue;  // no such signal here
+        EXPECT_EQ(sigismember(&made, signal), sigismember(&library, signal)) << signal;
+    }
+    // And the kernel reads it so: blocking it from an empty mask blocks SIGFPE alone.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t before;
+    sigset_t blocked;
+    sigprocmask(SIG_SETMASK, &none, &before);
+    sigprocmask(SIG_BLOCK, &made, nullptr);
+    sigprocmask(SIG_SETMASK, &before, &blocked);
+    for (int signal = 1; signal < 65; ++signal) {
+        if (sigismember(&blocked, signal) < 0) continue;
+        EXPECT_EQ(sigismember(&blocked, signal), signal == SIGFPE ? 1 : 0) << signal;
+    }
+
+    const struct {
+        const char* what;
+        bool full;       // starts from the full set rather than the empty one
+        int toggled[2];  // signals added to the empty set, or taken from the full one; 0: none
+    } cases[] = {
+        {"the empty set", false, {0, 0}},
+        {"SIGFPE alone", false, {SIGFPE, 0}},
+        {"the signals on either side alone", false, {SIGFPE - 1, SIGFPE + 1}},
+        {"the full set", true, {0, 0}},
+        {"all but SIGFPE", true, {SIGFPE, 0}},
+        {"all but the signals on either side", true, {SIGFPE - 1, SIGFPE + 1}},
+    };
+    for (const auto& c : cases) {
+        sigset_t set;
+        if (c.full)
+            sigfillset(&set);
+        else
+            sigemptyset(&set);
+        for (int signal : c.toggled) {
+            if (signal == 0) continue;
+            if (c.full)
+                sigdelset(&set, signal);
+            else
+                sigaddset(&set, signal);
+        }
+        EXPECT_EQ(platform::holds_sigfpe(set), sigismember(&set, SIGFPE) == 1) << c.what;
+    }
+}
+
 TEST(SigfpeEntryDeathTest, IntegerDivideFaultsEndWithTheDivideError) {
     if (!test::integer_division_faults) GTEST_SKIP() << "integer division does not fault here";
     auto divide_by_zero = [] {

@@ -1,6 +1,6 @@
 // The divisions of fpatan: the quotient of two significands to 128 or 256 bits with a
 // word telling whether it is exact, and floor(n 2^128 / d) and floor(n 2^256 / d) for the
-// argument reduction. Internal to entry.cpp.
+// argument reduction. Internal to the family.
 #pragma once
 
 #include <cstdint>
