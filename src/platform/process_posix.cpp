@@ -137,16 +137,12 @@ constexpr std::size_t entry_depth = 2048;
 constexpr std::size_t frame_room = 16384;
 alignas(16) unsigned char entry_stack[entry_depth + frame_room];
 
-// The kernel's word in the auxiliary vector, where the C library's own answer comes from
-// too (asking the library would cost the dynamic loader one more lookup at every start).
-// A kernel that gives none is older than the largest frames: the room kept is taken as
-// enough.
 std::size_t kernel_frame_size() {
-#if defined(__linux__) && defined(AT_MINSIGSTKSZ)
-    unsigned long size = getauxval(AT_MINSIGSTKSZ);
+#if defined(_SC_MINSIGSTKSZ)
+    long size = sysconf(_SC_MINSIGSTKSZ);
     if (size > 0) return static_cast<std::size_t>(size);
 #endif
-    return frame_room;
+    return MINSIGSTKSZ;
 }
 
 // Whether the entry now runs on its own stack. On a kernel whose frame would leave the
