@@ -267,9 +267,13 @@ void install_fault_entry(FaultEntry entry) {
     // run computed anything, so it is no fault of the run: it is taken off, with no wait,
     // before the unblocking would deliver it. (With SIGFPE not blocked at the start,
     // nothing can have been pending, and a signal that came since is kept for the entry.)
+    // Setting a signal's action to ignore discards it when it is pending, blocked or not;
+    // the entry's action comes straight after, with SIGFPE still blocked. (The action kept
+    // to put back is the one the process started with.)
     if (holds_sigfpe(inherited)) {
-        const struct timespec no_wait {};
-        (void)sigtimedwait(&fpe, nullptr, &no_wait);
+        struct sigaction discard {};
+        discard.sa_handler = SIG_IGN;
+        replace_action(saved_sigfpe, discard);
     }
     replace_action(saved_sigfpe, action);
     sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
