@@ -7,49 +7,169 @@
 
 namespace calc::soft {
 
+// A normal double first: its sign beside the field rebiased, the integer bit made explicit.
 Extended load_double(double d) {
+    auto bits = std::bit_cast<std::uint64_t>(d);
+    auto top = static_cast<unsigned>(bits >> 52);  // the sign and the exponent field
+    unsigned field = top & 0x7FF;
+    if (field - 1 < 0x7FEu) {
+        return Extended::from_parts(
+            static_cast<std::uint16_t>((top & 0x800) << 4 | (field + 16383 - 1023)),
+            bits << 11 | std::uint64_t{1} << 63);
+    }
     return Extended(d);
 }
 
-Extended add(Extended a, Extended b) {
-    Extended r;
+namespace {
+
+// The zero cases of the addition, out of the short path's way: a zero beside a normal value
+// is that value; two zeros under round to nearest are negative only where both are.
+[[gnu::noinline]] Extended add_zeros_or_general(Extended a, Extended b) {
     if (is_normal(a)) {
         if (is_zero(b)) return a;
-        if (is_normal(b) && fast::precision_masked() && fast::sum(a, b, r)) return r;
     } else if (is_zero(a)) {
         if (is_normal(b)) return b;
-        // Two zeros under round to nearest: negative only where both are.
         if (is_zero(b) && fast::to_nearest())
-            return Extended::from_parts(static_cast<std::uint16_t>(a.sign_exponent & b.sign_exponent & 0x8000), 0);
+            return Extended::from_parts(
+                static_cast<std::uint16_t>(a.sign_exponent & b.sign_exponent & 0x8000), 0);
     }
     return add_general(a, b);
 }
 
+// a + b for normal operands with the precision exception masked, |a| the larger, in the
+// common case: the exponents within 63 and round to nearest. Only 64-bit steps on the
+// operands' fields, so that few registers are live: b's significand aligned to a's is
+// `high` beside a's 64 bits and `low` below them, none lost, and the sum is exactly `top`
+// and `below`, normalized by a carry or a cancellation without losing a bit, then rounded
+// once. False for the other sums (and where the result would not be normal).
+inline bool ordered_near_sum(std::uint64_t sa, unsigned xa, std::uint64_t sb, unsigned xb,
+                             Extended& result) {
+    unsigned fa = xa & 0x7FFF;
+    unsigned fb = xb & 0x7FFF;
+    unsigned d = fa - fb;
+    if (d > 63 || !fast::to_nearest()) return false;
+    std::uint64_t high = sb >> d;
+    std::uint64_t low = d == 0 ? 0 : sb << (64 - d);
+    std::uint64_t top;
+    std::uint64_t below;
+    if (((xa ^ xb) & 0x8000) == 0) {
+        top = sa + high;
+        below = low;
+        if (top < high) {
+            // A carry: one place up. The bit shifted out of `below` is zero (low ends in
+            // 64 - d zeros, or is zero), so nothing is lost.
+            if (fa == 0x7FFE) return false;  // overflow
+            below = top << 63 | below >> 1;
+            top = std::uint64_t{1} << 63 | top >> 1;
+            ++fa;
+        }
+    } else {
+        top = sa - high - (low != 0 ? 1 : 0);
+        below = 0 - low;
+        if ((top >> 63) == 0) {
+            // The top bits cancelled: the difference shifted up until its top bit is set,
+            // exact as the bits came in. Fewer than 64 of them left, or a result that
+            // would not be normal, take the general path.
+            if (top == 0) return false;
+            unsigned shift = static_cast<unsigned>(__builtin_clzll(top));
+            if (fa <= shift) return false;
+            top = top << shift | below >> (64 - shift);
+            below <<= shift;
+            fa -= shift;
+        }
+    }
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    if (below > half || (below == half && (top & 1) != 0)) {
+        if (++top == 0) {
+            if (fa == 0x7FFE) return false;  // overflow
+            top = half;
+            ++fa;
+        }
+    }
+    if (below != 0) fast::inexact();
+    result = Extended::from_parts(static_cast<std::uint16_t>((xa & 0x8000) | fa), top);
+    return true;
+}
+
+// The same with either operand the larger, each order its own copy so that nothing moves
+// between registers.
+inline bool near_sum(std::uint64_t sa, unsigned xa, std::uint64_t sb, unsigned xb,
+                     Extended& result) {
+    unsigned fa = xa & 0x7FFF;
+    unsigned fb = xb & 0x7FFF;
+    if (fa > fb || (fa == fb && sa >= sb)) return ordered_near_sum(sa, xa, sb, xb, result);
+    return ordered_near_sum(sb, xb, sa, xa, result);
+}
+
+// The rest of the addition: the zeros, then fast::sum, then the general one.
+[[gnu::noinline]] Extended other_sum(Extended a, Extended b) {
+    Extended r;
+    if (is_normal(a) && is_normal(b) && fast::precision_masked() && fast::sum(a, b, r)) return r;
+    return add_zeros_or_general(a, b);
+}
+
+}  // namespace
+
+Extended add(Extended a, Extended b) {
+    Extended r;
+    if (is_normal(a) && is_normal(b) && fast::precision_masked() &&
+        near_sum(a.significand, a.sign_exponent, b.significand, b.sign_exponent, r))
+        return r;
+    return other_sum(a, b);
+}
+
+// a - b is a + (-b) for every b but a NaN, which keeps its sign: the short paths and the
+// zero cases take no NaN.
 Extended subtract(Extended a, Extended b) {
     Extended r;
-    Extended minus_b = -b;
-    if (is_normal(a)) {
-        if (is_zero(b)) return a;
-        if (is_normal(b) && fast::precision_masked() && fast::sum(a, minus_b, r)) return r;
-    } else if (is_zero(a)) {
-        if (is_normal(b)) return minus_b;
-        // Two zeros under round to nearest: negative only where a is and b is not.
-        if (is_zero(b) && fast::to_nearest())
-            return Extended::from_parts(
-                static_cast<std::uint16_t>(a.sign_exponent & minus_b.sign_exponent & 0x8000), 0);
-    }
+    if (is_normal(a) && is_normal(b) && fast::precision_masked() &&
+        near_sum(a.significand, a.sign_exponent, b.significand, b.sign_exponent ^ 0x8000u, r))
+        return r;
+    if ((is_normal(a) || is_zero(a)) && (is_normal(b) || is_zero(b))) return other_sum(a, -b);
     return subtract_general(a, b);
 }
 
-Extended multiply(Extended a, Extended b) {
-    Extended r;
-    if (is_normal(a) && is_normal(b) && fast::to_nearest() && fast::product(a, b, r))
-        return r;
-    // Zero times a normal value: the zero, its sign the product's.
+namespace {
+
+// Zero times a normal value: the zero, its sign the product's; the rest the general one.
+[[gnu::noinline]] Extended other_product(Extended a, Extended b) {
     if ((is_zero(a) && is_normal(b)) || (is_normal(a) && is_zero(b)))
         return Extended::from_parts(
             static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000), 0);
     return multiply_general(a, b);
+}
+
+}  // namespace
+
+// Normal operands under round to nearest (see fast::product), in 64-bit halves: the
+// product's top bit is bit 127 or 126, its high half kept and the low half rounded.
+Extended multiply(Extended a, Extended b) {
+    if (is_normal(a) && is_normal(b) && fast::to_nearest()) {
+        u128 p = u128{a.significand} * b.significand;
+        auto top = static_cast<std::uint64_t>(p >> 64);
+        auto below = static_cast<std::uint64_t>(p);
+        int biased = static_cast<int>(field_of(a) + field_of(b)) - 0x3FFE;
+        if ((top >> 63) == 0) {
+            top = top << 1 | below >> 63;
+            below <<= 1;
+            --biased;
+        }
+        constexpr std::uint64_t half = std::uint64_t{1} << 63;
+        if (below > half || (below == half && (top & 1) != 0)) {
+            if (++top == 0) {
+                top = half;
+                ++biased;
+            }
+        }
+        if (static_cast<unsigned>(biased - 1) < 0x7FFEu) {
+            if (below != 0) fast::inexact();
+            return Extended::from_parts(
+                static_cast<std::uint16_t>(((a.sign_exponent ^ b.sign_exponent) & 0x8000) |
+                                           biased),
+                top);
+        }
+    }
+    return other_product(a, b);
 }
 
 Extended divide(Extended a, Extended b) {
