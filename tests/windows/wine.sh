@@ -2,6 +2,8 @@
 # Runs a Windows program under Wine in the given prefix, making the prefix first when it
 # does not exist yet (once; its start-up messages are not the program's):
 #   wine.sh <prefix> <program.exe> [arguments...]
+#   wine.sh <prefix>        only makes the prefix (the tests' set-up, so that no test's own
+#                           time limit includes Wine's first start)
 # Wine's own diagnostics are off, so that standard error holds only what the program wrote.
 set -e
 prefix=$1
@@ -22,4 +24,5 @@ if [ ! -f "$prefix/system.reg" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
+[ $# -gt 0 ] || exit 0
 exec "$wine" "$@"

@@ -10,7 +10,8 @@
 // its unit; a dotted name is a step that one script proves and another assumes. Here: every
 // constant is the figure a script proves, every figure a script proves is a constant's,
 // every assumption is proved, and each marked figure is the one its own line states; then
-// gappa and sollya, where installed, run every script.
+// gappa and sollya, where installed, run every script. All but the runs hold in a cross
+// build too, whose tests read the source tree under the emulator.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -309,6 +310,10 @@ TEST(BoundProofs, EveryAssumptionIsProved) {
     }
 }
 
+// Why the build runs neither tool (a cross build: its tests run under the emulator, the
+// tools on the build machine), or empty.
+const std::string tools_not_run = CALC_PROOF_TOOLS_NOT_RUN;
+
 // The tool, or empty when the build did not find it.
 std::string tool(const char* configured) {
     std::string path = configured;
@@ -364,6 +369,7 @@ TEST_P(ScriptProof, Holds) {
     EXPECT_TRUE(
         std::any_of(markers.begin(), markers.end(), [](const Marker& m) { return m.proves; }))
         << script << " proves nothing marked";
+    if (!tools_not_run.empty()) GTEST_SKIP() << tools_not_run << ": " << script << " not run";
     if (script.extension() == ".g") {
         std::string gappa = tool(CALC_GAPPA);
         if (gappa.empty()) GTEST_SKIP() << "gappa not installed: " << script << " not run";
