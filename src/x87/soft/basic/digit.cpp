@@ -62,14 +62,23 @@ void times_ten(std::uint16_t sign, int biased, std::uint64_t rest, Extended& m) 
 // only where m - d is zero, and otherwise already sets the precision flag, the only flag
 // the subtraction (exact) and the product (of a normal value below 1) could add.
 std::int32_t digit_step(Extended& m) {
-    // The writer's cases first: m positive and normal, below 2^31.
-    if ((m.significand >> 63) != 0 && fast::to_nearest()) {
-        unsigned e = m.sign_exponent - 0x3FFFu;
+    // The writer's cases first: m positive and normal, below 1 (every digit after a
+    // number's first), then from 1 to 2^31.
+    std::uint64_t significand = m.significand;
+    unsigned sign_exponent = m.sign_exponent;
+    if ((significand >> 63) != 0 && fast::to_nearest()) {
+        if (sign_exponent - 1u < 0x3FFEu) {
+            // Below 1: the digit 0 (inexact), and m - 0 is m.
+            fast::inexact();
+            times_ten(0, static_cast<int>(sign_exponent), significand, m);
+            return 0;
+        }
+        unsigned e = sign_exponent - 0x3FFFu;
         if (e < 31) {
             // From 1 up: the integer part is the significand's top e + 1 bits, the fraction
             // the bits below them; m - d is that fraction.
-            auto d = static_cast<std::int32_t>(m.significand >> (63 - e));
-            std::uint64_t fraction = m.significand << (e + 1);
+            auto d = static_cast<std::int32_t>(significand >> (63 - e));
+            std::uint64_t fraction = significand << (e + 1);
             if (fraction == 0) {
                 m = Extended{};  // an exact zero, positive under round to nearest
                 return d;
@@ -78,12 +87,6 @@ std::int32_t digit_step(Extended& m) {
             int shift = std::countl_zero(fraction);
             times_ten(0, 0x3FFF - 1 - shift, fraction << shift, m);
             return d;
-        }
-        if (m.sign_exponent - 1u < 0x3FFEu) {
-            // Below 1: the digit 0 (inexact), and m - 0 is m.
-            fast::inexact();
-            times_ten(0, m.sign_exponent, m.significand, m);
-            return 0;
         }
     }
     return other_step(m);

@@ -179,27 +179,32 @@ Extended divide(Extended a, Extended b) {
     return divide_general(a, b);
 }
 
+// Normal and zero operands are ordered by their bits alone, and raise nothing; each case
+// tests only what it needs.
 unit::Order compare(Extended a, Extended b, bool signalling) {
     bool na = (a.sign_exponent & 0x8000) != 0;
-    bool nb = (b.sign_exponent & 0x8000) != 0;
-    if (is_normal(a) && is_normal(b)) {
-        if (na != nb) return na ? unit::Order::less : unit::Order::greater;
-        bool magnitude_below;
-        if (a.sign_exponent != b.sign_exponent) {
-            magnitude_below = a.sign_exponent < b.sign_exponent;  // same sign: the fields
-        } else if (a.significand != b.significand) {
-            magnitude_below = a.significand < b.significand;
-        } else {
-            return unit::Order::equal;
+    if (is_normal(a)) {
+        if (is_normal(b)) {
+            if (((a.sign_exponent ^ b.sign_exponent) & 0x8000) != 0)
+                return na ? unit::Order::less : unit::Order::greater;
+            // The same sign: the fields, then the significands.
+            bool magnitude_below;
+            if (a.sign_exponent != b.sign_exponent) {
+                magnitude_below = a.sign_exponent < b.sign_exponent;
+            } else if (a.significand != b.significand) {
+                magnitude_below = a.significand < b.significand;
+            } else {
+                return unit::Order::equal;
+            }
+            return magnitude_below != na ? unit::Order::less : unit::Order::greater;
         }
-        return magnitude_below != na ? unit::Order::less : unit::Order::greater;
+        // A normal value against a zero: ordered by its sign.
+        if (is_zero(b)) return na ? unit::Order::less : unit::Order::greater;
+    } else if (is_zero(a)) {
+        if (is_zero(b)) return unit::Order::equal;
+        if (is_normal(b))
+            return (b.sign_exponent & 0x8000) != 0 ? unit::Order::greater : unit::Order::less;
     }
-    // A zero against a zero or a normal value: ordered by the other's sign.
-    bool za = is_zero(a);
-    bool zb = is_zero(b);
-    if (za && zb) return unit::Order::equal;
-    if (za && is_normal(b)) return nb ? unit::Order::greater : unit::Order::less;
-    if (zb && is_normal(a)) return na ? unit::Order::less : unit::Order::greater;
     return compare_general(a, b, signalling);
 }
 

@@ -90,8 +90,9 @@ inline Extended zero(bool negative) {
 }
 
 // Whether kept bits go up by one under the rounding control, given the bits dropped: `half`
-// says whether the first dropped bit is set, `rest` whether any after it is.
-inline bool rounds_up(bool negative, bool odd, bool half, bool rest) {
+// says whether the first dropped bit is set, `rest` whether any after it is. Always inlined:
+// the call would cost more than the test, also where the caller is compiled for size.
+[[gnu::always_inline]] inline bool rounds_up(bool negative, bool odd, bool half, bool rest) {
     switch (rounding_control()) {
         case Rounding::nearest:
             return half && (rest || odd);

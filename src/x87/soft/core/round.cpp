@@ -59,26 +59,11 @@ bool overflow_gives_infinity(bool negative) {
     return true;
 }
 
-// The common case first: a normal result, rounded within the range.
-Extended round_to_extended(const Unpacked& value) {
-    if (value.e >= -16382 && value.e <= 16383) {
-        auto kept = static_cast<std::uint64_t>(value.m >> 64);
-        auto below = static_cast<std::uint64_t>(value.m);
-        std::int32_t e = value.e;
-        if (below != 0) {
-            if (rounds_up(value.negative, (kept & 1) != 0, (below >> 63) != 0, (below << 1) != 0) &&
-                ++kept == 0) {
-                kept = std::uint64_t{1} << 63;
-                ++e;
-            }
-        }
-        if (e <= 16383) {
-            if (below != 0) raise(precision);
-            auto field = static_cast<std::uint16_t>(e + 16383);
-            return Extended::from_parts(
-                static_cast<std::uint16_t>((value.negative ? 0x8000 : 0) | field), kept);
-        }
-    }
+namespace {
+
+// Every value the common case below does not take: the denormal and tiny results, and the
+// overflow.
+[[gnu::noinline]] Extended round_out_of_range(const Unpacked& value) {
     Rounded r = round_to_bits(value, 64, -16382);
     unsigned flags = r.inexact ? precision : 0;
     if (r.tiny && (r.inexact || underflow_unmasked()) && tiny_after_rounding(value, 64, -16382))
@@ -98,6 +83,28 @@ Extended round_to_extended(const Unpacked& value) {
     }
     if (flags != 0) raise(flags);
     return result;
+}
+
+}  // namespace
+
+// The common case first, with no frame of its own: a normal result, rounded within the
+// range, whose only flag is the precision flag.
+Extended round_to_extended(const Unpacked& value) {
+    std::int32_t e = value.e;
+    if (e < -16382 || e > 16383) return round_out_of_range(value);
+    auto kept = static_cast<std::uint64_t>(value.m >> 64);
+    auto below = static_cast<std::uint64_t>(value.m);
+    if (below != 0) {
+        if (rounds_up(value.negative, (kept & 1) != 0, (below >> 63) != 0, (below << 1) != 0) &&
+            ++kept == 0) {
+            if (e == 16383) return round_out_of_range(value);
+            kept = std::uint64_t{1} << 63;
+            ++e;
+        }
+        raise(precision);
+    }
+    return Extended::from_parts(
+        static_cast<std::uint16_t>((value.negative ? 0x8000 : 0) | (e + 16383)), kept);
 }
 
 Extended quiet(Extended nan) {
