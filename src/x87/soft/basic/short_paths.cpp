@@ -36,18 +36,17 @@ namespace {
     return add_general(a, b);
 }
 
-// a + b for normal operands with the precision exception masked, |a| the larger, in the
-// common case: the exponents within 63 and round to nearest. Only 64-bit steps on the
+// a + b for normal operands under round to nearest with the precision exception masked,
+// |a| the larger (fa and fb the exponent fields), in the common case: the exponents within
+// 63. Only 64-bit steps on the
 // operands' fields, so that few registers are live: b's significand aligned to a's is
 // `high` beside a's 64 bits and `low` below them, none lost, and the sum is exactly `top`
 // and `below`, normalized by a carry or a cancellation without losing a bit, then rounded
 // once. False for the other sums (and where the result would not be normal).
-inline bool ordered_near_sum(std::uint64_t sa, unsigned xa, std::uint64_t sb, unsigned xb,
-                             Extended& result) {
-    unsigned fa = xa & 0x7FFF;
-    unsigned fb = xb & 0x7FFF;
+inline bool ordered_near_sum(std::uint64_t sa, unsigned xa, unsigned fa, std::uint64_t sb,
+                             unsigned xb, unsigned fb, Extended& result) {
     unsigned d = fa - fb;
-    if (d > 63 || !fast::to_nearest()) return false;
+    if (d > 63) return false;
     std::uint64_t high = sb >> d;
     std::uint64_t low = d == 0 ? 0 : sb << (64 - d);
     std::uint64_t top;
@@ -93,12 +92,11 @@ inline bool ordered_near_sum(std::uint64_t sa, unsigned xa, std::uint64_t sb, un
 
 // The same with either operand the larger, each order its own copy so that nothing moves
 // between registers.
-inline bool near_sum(std::uint64_t sa, unsigned xa, std::uint64_t sb, unsigned xb,
-                     Extended& result) {
-    unsigned fa = xa & 0x7FFF;
-    unsigned fb = xb & 0x7FFF;
-    if (fa > fb || (fa == fb && sa >= sb)) return ordered_near_sum(sa, xa, sb, xb, result);
-    return ordered_near_sum(sb, xb, sa, xa, result);
+inline bool near_sum(std::uint64_t sa, unsigned xa, unsigned fa, std::uint64_t sb,
+                     unsigned xb, unsigned fb, Extended& result) {
+    if (fa > fb || (fa == fb && sa >= sb))
+        return ordered_near_sum(sa, xa, fa, sb, xb, fb, result);
+    return ordered_near_sum(sb, xb, fb, sa, xa, fa, result);
 }
 
 // The rest of the addition: the zeros, then fast::sum, then the general one.
@@ -110,22 +108,22 @@ inline bool near_sum(std::uint64_t sa, unsigned xa, std::uint64_t sb, unsigned x
 
 }  // namespace
 
-Extended add(Extended a, Extended b) {
+// Not inlined into the subtraction, which reaches it by a jump. (The far sums under the
+// directed roundings go on to fast::sum.)
+[[gnu::noinline]] Extended add(Extended a, Extended b) {
+    unsigned fa = field_of(a);
+    unsigned fb = field_of(b);
     Extended r;
-    if (is_normal(a) && is_normal(b) && fast::precision_masked() &&
-        near_sum(a.significand, a.sign_exponent, b.significand, b.sign_exponent, r))
+    if (fast::both_normal(a, b) && fast::to_nearest() &&
+        near_sum(a.significand, a.sign_exponent, fa, b.significand, b.sign_exponent, fb, r))
         return r;
     return other_sum(a, b);
 }
 
-// a - b is a + (-b) for every b but a NaN, which keeps its sign: the short paths and the
-// zero cases take no NaN.
+// a - b is a + (-b) for every b but a NaN, which keeps its sign: every b whose exponent
+// field is not all ones goes to the addition.
 Extended subtract(Extended a, Extended b) {
-    Extended r;
-    if (is_normal(a) && is_normal(b) && fast::precision_masked() &&
-        near_sum(a.significand, a.sign_exponent, b.significand, b.sign_exponent ^ 0x8000u, r))
-        return r;
-    if ((is_normal(a) || is_zero(a)) && (is_normal(b) || is_zero(b))) return other_sum(a, -b);
+    if (field_of(b) != 0x7FFF) return add(a, -b);
     return subtract_general(a, b);
 }
 
@@ -144,7 +142,7 @@ namespace {
 // Normal operands under round to nearest (see fast::product), in 64-bit halves: the
 // product's top bit is bit 127 or 126, its high half kept and the low half rounded.
 Extended multiply(Extended a, Extended b) {
-    if (is_normal(a) && is_normal(b) && fast::to_nearest()) {
+    if (fast::both_normal(a, b) && fast::to_nearest()) {
         u128 p = u128{a.significand} * b.significand;
         auto top = static_cast<std::uint64_t>(p >> 64);
         auto below = static_cast<std::uint64_t>(p);
@@ -174,7 +172,7 @@ Extended multiply(Extended a, Extended b) {
 
 Extended divide(Extended a, Extended b) {
     Extended r;
-    if (is_normal(a) && is_normal(b) && fast::to_nearest() && fast::quotient(a, b, r))
+    if (fast::both_normal(a, b) && fast::to_nearest() && fast::quotient(a, b, r))
         return r;
     return divide_general(a, b);
 }
@@ -183,21 +181,21 @@ Extended divide(Extended a, Extended b) {
 // tests only what it needs.
 unit::Order compare(Extended a, Extended b, bool signalling) {
     bool na = (a.sign_exponent & 0x8000) != 0;
-    if (is_normal(a)) {
-        if (is_normal(b)) {
-            if (((a.sign_exponent ^ b.sign_exponent) & 0x8000) != 0)
-                return na ? unit::Order::less : unit::Order::greater;
-            // The same sign: the fields, then the significands.
-            bool magnitude_below;
-            if (a.sign_exponent != b.sign_exponent) {
-                magnitude_below = a.sign_exponent < b.sign_exponent;
-            } else if (a.significand != b.significand) {
-                magnitude_below = a.significand < b.significand;
-            } else {
-                return unit::Order::equal;
-            }
-            return magnitude_below != na ? unit::Order::less : unit::Order::greater;
+    if (fast::both_normal(a, b)) {
+        if (((a.sign_exponent ^ b.sign_exponent) & 0x8000) != 0)
+            return na ? unit::Order::less : unit::Order::greater;
+        // The same sign: the fields, then the significands.
+        bool magnitude_below;
+        if (a.sign_exponent != b.sign_exponent) {
+            magnitude_below = a.sign_exponent < b.sign_exponent;
+        } else if (a.significand != b.significand) {
+            magnitude_below = a.significand < b.significand;
+        } else {
+            return unit::Order::equal;
         }
+        return magnitude_below != na ? unit::Order::less : unit::Order::greater;
+    }
+    if (is_normal(a)) {
         // A normal value against a zero: ordered by its sign.
         if (is_zero(b)) return na ? unit::Order::less : unit::Order::greater;
     } else if (is_zero(a)) {

@@ -25,6 +25,12 @@ inline bool precision_masked() {
     return (state.control & x87::precision_flag) != 0;
 }
 
+// Both operands normal: the integer bits tested at once.
+inline bool both_normal(Extended a, Extended b) {
+    return field_of(a) - 1 < 0x7FFEu && field_of(b) - 1 < 0x7FFEu &&
+           ((a.significand & b.significand) >> 63) != 0;
+}
+
 // Rounding to nearest, and the precision exception masked.
 inline bool to_nearest() {
     return (state.control & (x87::rounding_control | x87::precision_flag)) ==

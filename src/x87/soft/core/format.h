@@ -28,7 +28,8 @@ inline unsigned field_of(Extended x) {
     return x.sign_exponent & 0x7FFFu;
 }
 
-inline Kind kind_of(Extended x) {
+// Always inlined: the callers test its answer at once, and the call would cost more.
+[[gnu::always_inline]] inline Kind kind_of(Extended x) {
     unsigned field = field_of(x);
     bool integer_bit = (x.significand >> 63) != 0;
     if (field == 0x7FFF) {
