@@ -77,15 +77,15 @@ inline bool ordered_near_sum(std::uint64_t sa, unsigned xa, unsigned fa, std::ui
             fa -= shift;
         }
     }
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    if (below > half || (below == half && (top & 1) != 0)) {
-        if (++top == 0) {
+    // Inexact where any bit lies below; up past the half, or on it with top odd.
+    if (below != 0) {
+        if ((below >> 63) != 0 && ((below << 1) != 0 || (top & 1) != 0) && ++top == 0) {
             if (fa == 0x7FFE) return false;  // overflow
-            top = half;
+            top = std::uint64_t{1} << 63;
             ++fa;
         }
+        fast::inexact();
     }
-    if (below != 0) fast::inexact();
     result = Extended::from_parts(static_cast<std::uint16_t>((xa & 0x8000) | fa), top);
     return true;
 }
@@ -152,15 +152,15 @@ Extended multiply(Extended a, Extended b) {
             below <<= 1;
             --biased;
         }
-        constexpr std::uint64_t half = std::uint64_t{1} << 63;
-        if (below > half || (below == half && (top & 1) != 0)) {
-            if (++top == 0) {
-                top = half;
-                ++biased;
-            }
+        bool inexact = below != 0;
+        // Up past the half, or on it with top odd.
+        if (inexact && (below >> 63) != 0 && ((below << 1) != 0 || (top & 1) != 0) &&
+            ++top == 0) {
+            top = std::uint64_t{1} << 63;
+            ++biased;
         }
         if (static_cast<unsigned>(biased - 1) < 0x7FFEu) {
-            if (below != 0) fast::inexact();
+            if (inexact) fast::inexact();
             return Extended::from_parts(
                 static_cast<std::uint16_t>(((a.sign_exponent ^ b.sign_exponent) & 0x8000) |
                                            biased),
@@ -212,7 +212,8 @@ double round_to_double(Extended x) {
         fast::to_nearest()) {
         std::uint64_t kept = x.significand >> 11;
         std::uint64_t below = x.significand & 0x7FF;
-        if (below > 0x400 || (below == 0x400 && (kept & 1) != 0)) ++kept;
+        // Up past the half, or on it with kept odd.
+        if ((below & 0x400) != 0 && ((below & 0x3FF) != 0 || (kept & 1) != 0)) ++kept;
         // A carry out of the 53 bits leaves kept = 2^53, which moves into the exponent.
         std::uint64_t bits = (std::uint64_t{field - 0x3C01u} << 52) + kept;
         if ((bits >> 52) < 0x7FF) {

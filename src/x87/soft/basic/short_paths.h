@@ -47,15 +47,15 @@ inline void inexact() {
 inline bool round_normal(bool negative, int biased, u128 m, Extended& result) {
     auto kept = static_cast<std::uint64_t>(m >> 64);
     auto below = static_cast<std::uint64_t>(m);
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    if (below > half || (below == half && (kept & 1) != 0)) {
-        if (++kept == 0) {
-            kept = half;
-            ++biased;
-        }
+    bool inexact_result = below != 0;
+    // Up past the half, or on it with kept odd.
+    if (inexact_result && (below >> 63) != 0 && ((below << 1) != 0 || (kept & 1) != 0) &&
+        ++kept == 0) {
+        kept = std::uint64_t{1} << 63;
+        ++biased;
     }
     if (biased < 1 || biased > 0x7FFE) return false;
-    if (below != 0) inexact();
+    if (inexact_result) inexact();
     result =
         Extended::from_parts(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
     return true;
@@ -169,14 +169,13 @@ inline bool quotient(Extended a, Extended b, Extended& result) {
     auto r = static_cast<std::uint64_t>(n - u128{q} * d);
     int biased = static_cast<int>(field_of(a)) - static_cast<int>(field_of(b)) + 0x3FFF -
                  (at_least_one ? 0 : 1);
-    if (r > d - r || (r == d - r && (q & 1) != 0)) {
-        if (++q == 0) {
-            q = std::uint64_t{1} << 63;
-            ++biased;
-        }
+    bool inexact_result = r != 0;
+    if (inexact_result && (r > d - r || (r == d - r && (q & 1) != 0)) && ++q == 0) {
+        q = std::uint64_t{1} << 63;
+        ++biased;
     }
     if (biased < 1 || biased > 0x7FFE) return false;
-    if (r != 0) inexact();
+    if (inexact_result) inexact();
     bool negative = ((a.sign_exponent ^ b.sign_exponent) & 0x8000) != 0;
     result = Extended::from_parts(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), q);
     return true;
