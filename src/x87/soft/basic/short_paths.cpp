@@ -48,7 +48,7 @@ inline bool ordered_near_sum(std::uint64_t sa, unsigned xa, unsigned fa, std::ui
     unsigned d = fa - fb;
     if (d > 63) return false;
     std::uint64_t high = sb >> d;
-    std::uint64_t low = d == 0 ? 0 : sb << (64 - d);
+    std::uint64_t low = (sb << 1) << (63 - d);  // sb << (64 - d), and 0 for d = 0
     std::uint64_t top;
     std::uint64_t below;
     if (((xa ^ xb) & 0x8000) == 0) {
