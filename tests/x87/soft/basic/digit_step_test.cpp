@@ -4,36 +4,23 @@
 // word) when the precision exception is unmasked.
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <cstdint>
 
 #include "x87/fp_constants.h"
 #include "x87/operand_patterns.h"
 #include "x87/soft/basic/general.h"
 #include "x87/soft/soft_unit.h"
+#include "x87/soft/trap_capture.h"
 #include "x87/unit_operations.h"
 
 namespace calc::test {
 namespace {
 
-constexpr std::uint16_t roundings[] = {0x0000, 0x0400, 0x0800, 0x0C00};
-
 struct Step {
     std::int32_t digit = 0;
     Bits result;
-    unsigned flags = 0;
-    bool trapped = false;
-    std::uint16_t status_at_trap = 0;
+    TrapOutcome outcome;
 };
-
-std::jmp_buf trap_return;
-std::uint16_t trap_status;
-
-// Takes the trap and goes back to the step's start (the unit's handler does not return).
-[[noreturn]] void take_trap(std::uint16_t status, std::uint16_t) {
-    trap_status = status;
-    std::longjmp(trap_return, 1);
-}
 
 // The three operations of the step, by their general paths only.
 std::int32_t reference_step(Extended& m) {
@@ -44,24 +31,14 @@ std::int32_t reference_step(Extended& m) {
 
 template <typename Run>
 Step run_step(std::uint16_t control, Bits m_bits, Run run) {
-    unit::load_control_word(control);
-    unit::clear_exceptions();
-    unit::set_trap_handler(take_trap);
     static Step step;  // outlives the jump back
     step = Step{};
     static Extended m;
     m = from_bits<Extended>(m_bits);
-    if (setjmp(trap_return) == 0) {
+    step.outcome = run_catching_trap(control, [&] {
         step.digit = run(m);
         step.result = bits_of(m);
-    } else {
-        step.trapped = true;
-        step.status_at_trap = trap_status;
-    }
-    step.flags = unit::status_word() & x87::exception_flags;
-    unit::set_trap_handler(nullptr);
-    unit::load_control_word(all_masked);
-    unit::clear_exceptions();
+    });
     return step;
 }
 
@@ -70,10 +47,8 @@ void expect_same_step(std::uint16_t control, Bits m) {
     Step got = run_step(control, m, [](Extended& x) { return unit::digit_step(x); });
     SCOPED_TRACE(::testing::Message() << std::hex << "control " << control << " m "
                                       << m.sign_exponent << ":" << m.significand);
-    EXPECT_EQ(got.trapped, want.trapped);
-    EXPECT_EQ(got.status_at_trap, want.status_at_trap);
-    EXPECT_EQ(got.flags, want.flags);
-    if (!want.trapped) {
+    expect_same_outcome(got.outcome, want.outcome);
+    if (!want.outcome.trapped) {
         EXPECT_EQ(got.digit, want.digit);
         EXPECT_EQ(got.result.sign_exponent, want.result.sign_exponent);
         EXPECT_EQ(got.result.significand, want.result.significand);

@@ -4,7 +4,6 @@
 // precision exception is unmasked or the value overflows.
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <string>
 
@@ -12,27 +11,16 @@
 #include "x87/operand_patterns.h"
 #include "x87/soft/basic/general.h"
 #include "x87/soft/soft_unit.h"
+#include "x87/soft/trap_capture.h"
 #include "x87/unit_operations.h"
 
 namespace calc::test {
 namespace {
 
-constexpr std::uint16_t roundings[] = {0x0000, 0x0400, 0x0800, 0x0C00};
-
 struct Fold {
     Bits result;
-    unsigned flags = 0;
-    bool trapped = false;
-    std::uint16_t status_at_trap = 0;
+    TrapOutcome outcome;
 };
-
-std::jmp_buf trap_return;
-std::uint16_t trap_status;
-
-[[noreturn]] void take_trap(std::uint16_t status, std::uint16_t) {
-    trap_status = status;
-    std::longjmp(trap_return, 1);
-}
 
 Extended reference_fold(Extended d, const std::string& digits) {
     for (char c : digits)
@@ -42,21 +30,10 @@ Extended reference_fold(Extended d, const std::string& digits) {
 
 template <typename Run>
 Fold run_fold(std::uint16_t control, Bits d_bits, const std::string& digits, Run run) {
-    unit::load_control_word(control);
-    unit::clear_exceptions();
-    unit::set_trap_handler(take_trap);
     static Fold fold;  // outlives the jump back
     fold = Fold{};
-    if (setjmp(trap_return) == 0) {
-        fold.result = bits_of(run(from_bits<Extended>(d_bits), digits));
-    } else {
-        fold.trapped = true;
-        fold.status_at_trap = trap_status;
-    }
-    fold.flags = unit::status_word() & x87::exception_flags;
-    unit::set_trap_handler(nullptr);
-    unit::load_control_word(all_masked);
-    unit::clear_exceptions();
+    fold.outcome = run_catching_trap(
+        control, [&] { fold.result = bits_of(run(from_bits<Extended>(d_bits), digits)); });
     return fold;
 }
 
@@ -68,10 +45,8 @@ void expect_same_fold(std::uint16_t control, Bits d, const std::string& digits) 
     SCOPED_TRACE(::testing::Message() << std::hex << "control " << control << " d "
                                       << d.sign_exponent << ":" << d.significand << " digits "
                                       << digits);
-    EXPECT_EQ(got.trapped, want.trapped);
-    EXPECT_EQ(got.status_at_trap, want.status_at_trap);
-    EXPECT_EQ(got.flags, want.flags);
-    if (!want.trapped) {
+    expect_same_outcome(got.outcome, want.outcome);
+    if (!want.outcome.trapped) {
         EXPECT_EQ(got.result.sign_exponent, want.result.sign_exponent);
         EXPECT_EQ(got.result.significand, want.result.significand);
     }
