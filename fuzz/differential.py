@@ -18,7 +18,6 @@ the build, not a reason to skip).
 import argparse
 import concurrent.futures
 import os
-import random
 import subprocess
 import sys
 import select
@@ -118,38 +117,45 @@ def compare(x87, software, data, timeout, workdir, index):
     return problems
 
 
+def compare_all(compare_one, inputs, jobs):
+    """compare_one(data, index) for every input, jobs at a time: the (index, problem) pairs
+    of every difference."""
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        futures = {pool.submit(compare_one, data, i): i for i, data in enumerate(inputs)}
+        for fut in concurrent.futures.as_completed(futures):
+            for problem in fut.result():
+                failures.append((futures[fut], problem))
+    return failures
+
+
+def report(inputs, failures):
+    """Prints the first differences and the count; the exit status of the run."""
+    for index, problem in sorted(failures)[:20]:
+        print("input %d: %r\n%s" % (index, inputs[index][:300], problem))
+    failed = len({i for i, _ in failures})
+    print("differential: %d passed, %d failed (both output modes)" % (len(inputs) - failed, failed))
+    return 1 if failures else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("x87_program")
     ap.add_argument("software_program")
-    ap.add_argument("--count", type=int, default=2000)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    ap.add_argument("--timeout", type=float, default=20.0)
+    robustness.add_run_options(ap, timeout=20.0)
     args = ap.parse_args()
     for program in (args.x87_program, args.software_program):
         if not os.access(program, os.X_OK):
             print("differential: no program at %s" % program)
             return 1
 
-    rng = random.Random(args.seed)
-    inputs = robustness.CURATED + [robustness.random_input(rng)
-                                   for _ in range(max(0, args.count - len(robustness.CURATED)))]
-    failures = []
+    inputs = robustness.dialogues(args.count, args.seed)
     with tempfile.TemporaryDirectory() as workdir:
-        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            futures = {pool.submit(compare, args.x87_program, args.software_program, data,
-                                   args.timeout, workdir, i): i
-                       for i, data in enumerate(inputs)}
-            for fut in concurrent.futures.as_completed(futures):
-                for problem in fut.result():
-                    failures.append((futures[fut], problem))
-    for index, problem in sorted(failures)[:20]:
-        print("input %d: %r\n%s" % (index, inputs[index][:300], problem))
-    print("differential: %d passed, %d failed (both output modes)"
-          % (len(inputs) - len({i for i, _ in failures}), len({i for i, _ in failures})))
-    return 1 if failures else 0
-
+        failures = compare_all(
+            lambda data, i: compare(args.x87_program, args.software_program, data,
+                                    args.timeout, workdir, i),
+            inputs, args.jobs)
+    return report(inputs, failures)
 
 if __name__ == "__main__":
     sys.exit(main())

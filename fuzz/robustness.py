@@ -276,13 +276,25 @@ def peak_rss_kib(program, data, workdir, index, prefix=()):
     return rss
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("program")
+def add_run_options(ap, timeout):
+    """The options every run over the dialogues takes: how many, from which seed, how many
+    at once, and how long one may take (seconds)."""
     ap.add_argument("--count", type=int, default=2000)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    ap.add_argument("--timeout", type=float, default=20.0)
+    ap.add_argument("--timeout", type=float, default=timeout)
+
+
+def dialogues(count, seed):
+    """The curated inputs first, then seeded random ones up to count in all."""
+    rng = random.Random(seed)
+    return CURATED + [random_input(rng) for _ in range(max(0, count - len(CURATED)))]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("program")
+    add_run_options(ap, timeout=20.0)
     ap.add_argument("--memory-samples", type=int, default=40)
     ap.add_argument("--memory-baseline-runs", type=int, default=5)
     ap.add_argument("--memory-margin-kib", type=int, default=1024)
@@ -292,8 +304,7 @@ def main():
                     help="run each input under valgrind memcheck; check only for its reports")
     args = ap.parse_args()
 
-    rng = random.Random(args.seed)
-    inputs = CURATED + [random_input(rng) for _ in range(max(0, args.count - len(CURATED)))]
+    inputs = dialogues(args.count, args.seed)
     failures = []
     with tempfile.TemporaryDirectory() as workdir:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:

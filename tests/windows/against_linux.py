@@ -12,9 +12,7 @@ Prints "N passed, N failed" and exits non-zero on any difference.
 """
 
 import argparse
-import concurrent.futures
 import os
-import random
 import stat
 import subprocess
 import sys
@@ -70,20 +68,14 @@ def main():
     ap.add_argument("windows_program")
     ap.add_argument("wine_script")
     ap.add_argument("wine_prefix")
-    ap.add_argument("--count", type=int, default=2000)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    ap.add_argument("--timeout", type=float, default=60.0)
+    robustness.add_run_options(ap, timeout=60.0)
     args = ap.parse_args()
     for program in (args.linux_program, args.windows_program, args.wine_script):
         if not os.path.exists(program):
             print("differential: no program at %s" % program)
             return 1
 
-    rng = random.Random(args.seed)
-    inputs = robustness.CURATED + [robustness.random_input(rng)
-                                   for _ in range(max(0, args.count - len(robustness.CURATED)))]
-    failures = []
+    inputs = robustness.dialogues(args.count, args.seed)
     with tempfile.TemporaryDirectory() as workdir:
         # The two output modes start one program by its path: the Windows one is started
         # through a script that runs it under Wine.
@@ -92,19 +84,11 @@ def main():
             f.write('#!/bin/sh\nexec "%s" "%s" "%s" "$@"\n'
                     % (args.wine_script, args.wine_prefix, args.windows_program))
         os.chmod(windows, stat.S_IRWXU)
-        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            futures = {pool.submit(compare, args.linux_program, windows, data, args.timeout,
-                                   workdir, i): i
-                       for i, data in enumerate(inputs)}
-            for fut in concurrent.futures.as_completed(futures):
-                for problem in fut.result():
-                    failures.append((futures[fut], problem))
-    for index, problem in sorted(failures)[:20]:
-        print("input %d: %r\n%s" % (index, inputs[index][:300], problem))
-    failed = len({i for i, _ in failures})
-    print("differential: %d passed, %d failed (both output modes)" % (len(inputs) - failed, failed))
-    return 1 if failures else 0
-
+        failures = differential.compare_all(
+            lambda data, i: compare(args.linux_program, windows, data, args.timeout,
+                                    workdir, i),
+            inputs, args.jobs)
+    return differential.report(inputs, failures)
 
 if __name__ == "__main__":
     sys.exit(main())
