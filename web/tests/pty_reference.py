@@ -38,15 +38,20 @@ def key_bytes(step):
     return out
 
 
+def read_some(master, wait):
+    """What the terminal gives within wait seconds: b'' for nothing yet, None once the
+    program's side is closed."""
+    if not select.select([master], [], [], wait)[0]:
+        return b''
+    try:
+        return os.read(master, 4096) or None
+    except OSError:
+        return None
+
+
 def drain(master):
     out = b''
-    while select.select([master], [], [], 0.01)[0]:
-        try:
-            chunk = os.read(master, 4096)
-        except OSError:
-            break
-        if not chunk:
-            break
+    while chunk := read_some(master, 0.01):
         out += chunk
     return out
 
@@ -71,15 +76,10 @@ def run(program, typed):
                 os.write(master, key.encode())
                 time.sleep(0.01)
                 shown += drain(master)
-        ready, _, _ = select.select([master], [], [], 0.05)
-        if ready:
-            try:
-                chunk = os.read(master, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            shown += chunk
+        chunk = read_some(master, 0.05)
+        if chunk is None:
+            break
+        shown += chunk
     for _ in range(100):  # the end of the output comes just before the end of the process
         done, status = os.waitpid(pid, os.WNOHANG)
         if done:
