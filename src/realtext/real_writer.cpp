@@ -22,15 +22,6 @@ void remove_zeros_after(RealText& text, std::size_t point) {
     if (text.length == point + 1) --text.length;
 }
 
-// The same after the last point in the text, if there is one.
-void remove_trailing_zeros(RealText& text) {
-    std::size_t point = text.length;
-    for (std::size_t i = 0; i < text.length; ++i)
-        if (text.chars[i] == '.') point = i;
-    if (point == text.length) return;
-    remove_zeros_after(text, point);
-}
-
 void append_exponent(RealText& text, char letter, int exponent) {
     append(text, letter);
     append(text, exponent < 0 ? '-' : '+');
@@ -64,7 +55,8 @@ void write_fixed_digits(DecimalForm& form, RealText& text) {
     } else {
         append_at(text, length, '0');
     }
-    // Where the point goes, when there is room for it: the zeros to remove follow it.
+    // Where the point goes, when there is room for it: the zeros to remove follow it. With
+    // no room there is no point, and so nothing to remove.
     std::size_t point = RealText::capacity;
     if (precision != 0 || form.show_point) {
         if (length < RealText::capacity) point = length;
@@ -80,11 +72,8 @@ void write_fixed_digits(DecimalForm& form, RealText& text) {
     }
     form.mantissa = mantissa;
     text.length = length;
-    if (precision == 0 || form.show_point) return;
-    if (point < RealText::capacity)
+    if (precision != 0 && !form.show_point && point < RealText::capacity)
         remove_zeros_after(text, point);
-    else
-        remove_trailing_zeros(text);
 }
 
 void write_exponent_form(DecimalForm& form, RealText& text) {
