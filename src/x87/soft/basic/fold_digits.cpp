@@ -15,22 +15,14 @@ namespace {
     return add(multiply(d, Extended(10.0)), Extended(digit));
 }
 
-// A digit 1 to 9 as the unit holds it: exact, normal.
-Extended digit_value(std::int32_t digit) {
-    auto n = static_cast<std::uint64_t>(digit);
-    int top = 63 - std::countl_zero(n);
-    return Extended::from_parts(static_cast<std::uint16_t>(0x3FFF + top), n << (63 - top));
-}
-
 // The sum of a product and a digit 1 to 9 that lies near it, or is subtracted from it:
 // the basic operation's short path, else its general one.
 [[gnu::noinline]] Extended near_sum(Extended product, std::int32_t digit) {
-    Extended digit_x = digit_value(digit);
+    Extended digit_x(digit);
     Extended r;
     if (fast::sum(product, digit_x, r)) return r;
     return add_general(product, digit_x);
 }
-
 
 // Under round to nearest with the precision exception masked, a normal d's product with ten
 // is rounded here at once: d's significand times ten lies in [5, 10) x 2^64, so its top 64
@@ -43,7 +35,7 @@ Extended times_ten_plus(Extended d, std::int32_t digit) {
     if (!is_normal(d)) {
         if (!is_zero(d)) return composed(d, digit);
         // A zero times ten is that zero; plus a digit: the digit, or +0 (nearest).
-        return digit == 0 ? Extended{} : digit_value(digit);
+        return Extended(digit);
     }
     unsigned __int128 p = static_cast<unsigned __int128>(d.significand) * 10;
     auto high = static_cast<std::uint64_t>(p >> 64);
