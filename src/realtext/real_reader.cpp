@@ -69,8 +69,7 @@ int skip_zeros(StreamBuf& buf, std::int64_t& count) {
         value = unit::fold_digits(value, next, digits);
         if (scale != nullptr) move_scale_down(*scale, static_cast<std::int64_t>(digits));
         buf.get_next += digits;
-        c = buf.get_next == buf.get_end ? streambuf_underflow(buf)
-                                        : static_cast<unsigned char>(*buf.get_next);
+        c = streambuf_peek(buf);
     }
     digit_value = value;
     return c;
