@@ -15,31 +15,11 @@ namespace {
 }
 
 // m = r x 10 for a normal r below 1 (significand `rest`, exponent field `biased`), rounded
-// to nearest-even; the precision flag is already set. r x 10 lies in [5, 10) x 2^64 units:
-// its top 64 bits kept, the 3 or 4 below them rounded (up where they and the kept bit's
-// parity pass the half).
+// to nearest-even; the precision flag is already set.
 void times_ten(std::uint16_t sign, int biased, std::uint64_t rest, Extended& m) {
-    unsigned __int128 p = static_cast<unsigned __int128>(rest) * 10;
-    auto high = static_cast<std::uint64_t>(p >> 64);
-    auto low = static_cast<std::uint64_t>(p);
-    std::uint64_t kept;
-    int drop;
-    if (high >= 8) {
-        kept = high << 60 | low >> 4;
-        kept += ((low & 15) + (kept & 1) + 7) >> 4;  // at most 10 x 2^60: no carry out
-        drop = 4;
-    } else {
-        kept = high << 61 | low >> 3;
-        std::uint64_t up = ((low & 7) + (kept & 1) + 3) >> 3;
-        if (kept + up == 0) {  // all ones rounded up: 2^64
-            kept = std::uint64_t{1} << 63;
-            drop = 4;
-        } else {
-            kept += up;
-            drop = 3;
-        }
-    }
-    m = Extended::from_parts(static_cast<std::uint16_t>(sign | (biased + drop)), kept);
+    fast::TimesTen t = fast::times_ten(rest);
+    auto field = static_cast<std::uint16_t>(biased + static_cast<int>(t.places));
+    m = Extended::from_parts(static_cast<std::uint16_t>(sign | field), t.kept);
 }
 
 // The digit step's other cases: zeros and negative values below 1 here, the rest composed.

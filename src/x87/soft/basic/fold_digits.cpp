@@ -25,11 +25,9 @@ namespace {
 }
 
 // Under round to nearest with the precision exception masked, a normal d's product with ten
-// is rounded here at once: d's significand times ten lies in [5, 10) x 2^64, so its top 64
-// bits are kept and the 3 or 4 below them rounded to nearest-even. From d >= 2^65 on
-// (every digit after about the twentieth), a digit of at most 9 lies below half the
-// product's last place (at least 2^4), so a positive product is the sum as well, inexact
-// unless the digit is 0.
+// is rounded here at once (fast::times_ten). From d >= 2^65 on (every digit after about the
+// twentieth), a digit of at most 9 lies below half the product's last place (at least 2^4),
+// so a positive product is the sum as well, inexact unless the digit is 0.
 Extended times_ten_plus(Extended d, std::int32_t digit) {
     if (!fast::to_nearest() || static_cast<std::uint32_t>(digit) > 9) return composed(d, digit);
     if (!is_normal(d)) {
@@ -37,33 +35,12 @@ Extended times_ten_plus(Extended d, std::int32_t digit) {
         // A zero times ten is that zero; plus a digit: the digit, or +0 (nearest).
         return Extended(digit);
     }
-    unsigned __int128 p = static_cast<unsigned __int128>(d.significand) * 10;
-    auto high = static_cast<std::uint64_t>(p >> 64);
-    auto low = static_cast<std::uint64_t>(p);
-    std::uint64_t kept;
-    std::uint64_t lost;
-    unsigned biased = field_of(d);
-    if (high >= 8) {
-        kept = high << 60 | low >> 4;
-        lost = low & 15;
-        kept += (lost + (kept & 1) + 7) >> 4;  // at most 10 x 2^60: no carry out
-        biased += 4;
-    } else {
-        kept = high << 61 | low >> 3;
-        lost = low & 7;
-        std::uint64_t up = (lost + (kept & 1) + 3) >> 3;
-        if (kept + up == 0) {  // all ones rounded up: 2^64
-            kept = std::uint64_t{1} << 63;
-            biased += 4;
-        } else {
-            kept += up;
-            biased += 3;
-        }
-    }
+    fast::TimesTen t = fast::times_ten(d.significand);
+    unsigned biased = field_of(d) + t.places;
     if (biased > 0x7FFE) return composed(d, digit);  // the product overflows
     std::uint16_t sign = d.sign_exponent & 0x8000;
-    Extended product = Extended::from_parts(static_cast<std::uint16_t>(sign | biased), kept);
-    if (lost != 0) fast::inexact();
+    Extended product = Extended::from_parts(static_cast<std::uint16_t>(sign | biased), t.kept);
+    if (t.inexact) fast::inexact();
     if (digit == 0) return product;  // plus +0: the product itself, exactly
     if (sign == 0 && field_of(d) >= 0x3FFF + 65) {
         fast::inexact();

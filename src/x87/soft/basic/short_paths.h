@@ -181,6 +181,31 @@ inline bool quotient(Extended a, Extended b, Extended& result) {
     return true;
 }
 
+// A normal significand s times ten, rounded to nearest-even at 64 bits: s x 10 lies in
+// [5, 10) x 2^64, so its top 64 bits are kept and the 3 or 4 below them rounded (up where
+// they and the kept bit's parity pass the half). `places` is how far the exponent goes up,
+// `inexact` whether bits were dropped.
+struct TimesTen {
+    std::uint64_t kept;
+    unsigned places;
+    bool inexact;
+};
+
+inline TimesTen times_ten(std::uint64_t s) {
+    unsigned __int128 p = static_cast<unsigned __int128>(s) * 10;
+    auto high = static_cast<std::uint64_t>(p >> 64);
+    auto low = static_cast<std::uint64_t>(p);
+    if (high >= 8) {
+        std::uint64_t kept = high << 60 | low >> 4;
+        kept += ((low & 15) + (kept & 1) + 7) >> 4;  // at most 10 x 2^60: no carry out
+        return {kept, 4, (low & 15) != 0};
+    }
+    std::uint64_t kept = high << 61 | low >> 3;
+    std::uint64_t up = ((low & 7) + (kept & 1) + 3) >> 3;
+    if (kept + up == 0) return {std::uint64_t{1} << 63, 4, true};  // all ones rounded up: 2^64
+    return {kept + up, 3, (low & 7) != 0};
+}
+
 }  // namespace fast
 
 }  // namespace calc::soft
