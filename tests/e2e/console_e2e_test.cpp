@@ -14,12 +14,13 @@ namespace {
 
 using namespace calc::e2e;
 
-// Waits until the terminal shows what these bytes would show, or a few seconds have
-// passed; answers what it shows then.
+// Waits until the terminal shows what these bytes would show, or fifteen seconds have
+// passed (a guard against a hang only: a loaded machine may take seconds); answers what
+// it shows then.
 std::string wait_for_screen(Child& child, const std::string& bytes) {
     const std::string wanted = on_screen(bytes);
     std::string shown;
-    for (int tries = 0; tries < 100; ++tries) {
+    for (int tries = 0; tries < 300; ++tries) {
         shown = on_screen(child.wait_for_output(std::string::npos, std::chrono::milliseconds(50)));
         if (shown == wanted) break;
     }

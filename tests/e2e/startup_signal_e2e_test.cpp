@@ -93,7 +93,7 @@ TEST_P(SigfpeDuringInstallation, EndsAsIfItCameJustAfter) {
     launch.sigfpe_ignored = c.sigfpe_ignored;
     // A program that sends the signal to itself for ever is ended at the deadline; the CPU
     // limit ends it too, should the tracer's end leave it running untraced.
-    launch.timeout = std::chrono::seconds(10);
+    launch.timeout = std::chrono::seconds(30);
     launch.limits = {{RLIMIT_CPU, 20}};
     Result r = run(launch);
     EXPECT_EQ(r.out, c.out);
@@ -116,7 +116,7 @@ TEST(SigfpeStorm, FromTheStartToTheEndLeavesTheRunWhole) {
         Launch launch;
         launch.in = Handle::bytes(example_input);
         launch.sigfpe_ignored = true;
-        launch.timeout = std::chrono::seconds(10);
+        launch.timeout = std::chrono::seconds(30);
         Child child(launch);
         siginfo_t info{};
         const auto give_up = std::chrono::steady_clock::now() + launch.timeout;

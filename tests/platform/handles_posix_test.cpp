@@ -124,8 +124,10 @@ TEST(PosixRead, InterruptedBySignalIsMadeAgain) {
 TEST(PosixRead, ANonBlockingPipeIsWaitedFor) {
     Pipe pipe;
     ASSERT_EQ(fcntl(pipe.ends[0], F_SETFL, O_NONBLOCK), 0);
+    const pid_t reader = static_cast<pid_t>(syscall(SYS_gettid));
     std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Only once the read has found the pipe empty and sleeps does the text come.
+        wait_until_asleep(reader);
         (void)!write(pipe.ends[1], "(3,4)", 5);
     });
     char into[16];

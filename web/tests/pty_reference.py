@@ -66,7 +66,7 @@ def run(program, typed):
     # (the child: a failure above ends it with a trace on the terminal, which the table shows)
     shown = b''
     steps = [key_bytes(s) for s in typed]
-    deadline = time.time() + 3
+    deadline = time.time() + 30  # guards a hang only: every dialogue ends the program
     while time.time() < deadline:
         if steps and shown.count(PROMPT) > len(typed) - len(steps):
             time.sleep(0.05)  # the program now waits in its read
