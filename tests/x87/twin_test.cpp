@@ -164,10 +164,9 @@ TEST(Twin, DigitStepUnderEveryRounding) {
         auto twin_flags = static_cast<unsigned>(unit::status_word() & x87::exception_flags);
         Bits twin_result = bits_of(y);
 
-        bool same_step = hardware_digit == twin_digit && hardware_flags == twin_flags &&
-                         hardware_result.sign_exponent == twin_result.sign_exponent &&
-                         hardware_result.significand == twin_result.significand;
-        if (same_step) continue;
+        if (hardware_digit == twin_digit &&
+            same(Outcome{hardware_result, hardware_flags}, Outcome{twin_result, twin_flags}))
+            continue;
         if (++found <= 5) {
             std::printf("digit step under %s:", rounding_names[rounding]);
             print("m", m);
@@ -218,9 +217,7 @@ TEST(Twin, FoldDigitsUnderEveryRounding) {
         auto twin_flags = static_cast<unsigned>(unit::status_word() & x87::exception_flags);
         Bits twin_result = bits_of(y);
 
-        if (hardware_flags == twin_flags &&
-            hardware_result.sign_exponent == twin_result.sign_exponent &&
-            hardware_result.significand == twin_result.significand)
+        if (same(Outcome{hardware_result, hardware_flags}, Outcome{twin_result, twin_flags}))
             continue;
         if (++found <= 5) {
             std::printf("digit fold under %s:", rounding_names[rounding]);
