@@ -166,6 +166,23 @@ TEST(SigfpeActionDeathTest, APendingSentSignalIsDroppedAndTheNextOneArrives) {
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^$");
 }
 
+// The pending signal is dropped by ignoring SIGFPE for a moment: the action kept, and put
+// back at the end, is still the one the process started with, not that moment's.
+TEST(SigfpeActionDeathTest, ABlockedStartKeepsTheStartingActionToPutBack) {
+    auto run = [] {
+        install_handler(SIGFPE, foreign_fpe_handler);
+        sigset_t fpe;
+        sigemptyset(&fpe);
+        sigaddset(&fpe, SIGFPE);
+        sigprocmask(SIG_BLOCK, &fpe, nullptr);
+        platform::install_fault_entry(process_entry);
+        if (platform::previous_sigfpe_action().sa_handler != foreign_fpe_handler) _exit(10);
+        platform::remove_fault_entry();
+        _exit(current_handler(SIGFPE) == foreign_fpe_handler ? 0 : 11);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^$");
+}
+
 TEST(SigfpeAction, RestoringIsIdempotentAndKeepsThePreviousAction) {
     struct sigaction before {};
     sigaction(SIGFPE, nullptr, &before);
