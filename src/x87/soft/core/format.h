@@ -28,8 +28,18 @@ inline unsigned field_of(Extended x) {
     return x.sign_exponent & 0x7FFFu;
 }
 
+// The operand kinds and the rounding test sit on every operation's common path, so they are
+// inlined even where the caller is compiled for size. Not in WebAssembly: there the module's
+// size is what the page pays for (these two inlined everywhere cost it 4 KB), and its speed
+// is far beyond what typing needs.
+#if defined(__wasm__)
+#define CALC_SOFT_ALWAYS_INLINE inline
+#else
+#define CALC_SOFT_ALWAYS_INLINE [[gnu::always_inline]] inline
+#endif
+
 // Always inlined: the callers test its answer at once, and the call would cost more.
-[[gnu::always_inline]] inline Kind kind_of(Extended x) {
+CALC_SOFT_ALWAYS_INLINE Kind kind_of(Extended x) {
     unsigned field = field_of(x);
     bool integer_bit = (x.significand >> 63) != 0;
     if (field == 0x7FFF) {
@@ -93,7 +103,7 @@ inline Extended zero(bool negative) {
 // Whether kept bits go up by one under the rounding control, given the bits dropped: `half`
 // says whether the first dropped bit is set, `rest` whether any after it is. Always inlined:
 // the call would cost more than the test, also where the caller is compiled for size.
-[[gnu::always_inline]] inline bool rounds_up(bool negative, bool odd, bool half, bool rest) {
+CALC_SOFT_ALWAYS_INLINE bool rounds_up(bool negative, bool odd, bool half, bool rest) {
     switch (rounding_control()) {
         case Rounding::nearest:
             return half && (rest || odd);
